@@ -1,0 +1,69 @@
+// Text files, file operations, the program's private temporary folder, opening a
+// document with the desktop's program, and free memory. Every text line written
+// ends with CR LF, the line end the program's files have always had.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace zvr {
+
+struct TTextFile {
+  std::FILE* handle = nullptr;
+  std::string name;
+};
+
+enum class TOpenMode { Read = 0, Write = 1, Append = 2 };
+
+// Creates the file empty (or empties it). Reports "CreateTextFile" and throws ZvrError.
+void CreateTextFile(const std::string& path);
+// Opens for reading, writing (emptied) or appending. On failure reports "OpenTextFile"
+// (message box when show) and throws ZvrError.
+void OpenTextFile(TTextFile& file, const std::string& path, TOpenMode mode, bool show);
+void CloseTextFile(TTextFile& file);
+// Writes text and CR LF; throws ZvrError when the write fails.
+void WriteLine(TTextFile& file, const std::string& text);
+// Next line without its CR LF or LF; false at the end of the file.
+bool ReadLine(TTextFile& file, std::string& line);
+
+void WriteDashLine(TTextFile& file, int width);    // width "-"
+void WriteDoubleLine(TTextFile& file, int width);  // width "="
+// Empty line, 80 "=", the program line.
+void WriteReportTrailer(TTextFile& file);
+// "December 22, 2026": today, or the day of SOURCE_DATE_EPOCH when that is set,
+// so that reports can be reproduced to the byte.
+std::string ReportDateText();
+
+// Shown around long file operations (the desktop sets an hourglass cursor).
+void SetBusyCursorHook(std::function<void(bool busy)> hook);
+
+// Appends the whole source to the destination (created when missing); false when the
+// source is missing or the copy fails (reported as "FileAppend").
+bool FileAppend(const std::string& source, const std::string& destination);
+// Copies a plain existing source over the destination (reported as "FileCopy").
+void FileCopy(const std::string& source, const std::string& destination);
+// Deletes the file; logs a warning when that fails, warn is set and logging is on.
+void RemoveFile(const std::string& path, bool warn);
+// No "*" in the name and the file exists.
+bool IsPlainExistingFile(const std::string& path);
+
+// The program's own temporary folder, made on first use, readable only by the user
+// ($TMPDIR or /tmp, "zvr" + random letters); RemoveTempFolder deletes it and its files.
+std::string TempFolder();
+void RemoveTempFolder();
+// A new file name in that folder: "zvr" + unique in 4 hex digits + ".tmp"; with
+// unique 0 a fresh name is made and the file created empty, so no two calls collide.
+std::string NewTempFileName(unsigned unique);
+
+// Opens a document or address with the desktop's program (xdg-open), or runs a program
+// with its parameters, in folder when not empty; no shell is involved. Waits for it to
+// end when wait is set. 33 on success, otherwise the system's error number.
+int ShellOpen(const std::string& target, const std::string& parameters,
+              const std::string& folder, bool wait);
+
+// Available physical memory in bytes (0 when unknown).
+std::uint64_t AvailablePhysicalMemory();
+
+}  // namespace zvr

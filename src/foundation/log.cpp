@@ -1,0 +1,154 @@
+// Message log, debug trace and command-line switches.
+#include "foundation/log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "foundation/errors.h"
+#include "foundation/files.h"
+#include "foundation/settings.h"
+#include "foundation/text.h"
+
+namespace zvr {
+
+namespace {
+TTextFile& LogFile() {
+  static TTextFile file;
+  return file;
+}
+TTextFile& DebugFile() {
+  static TTextFile file;
+  return file;
+}
+
+std::string TimeText(const char* format) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[128];
+  const std::size_t n = std::strftime(buffer, sizeof buffer, format, &local);
+  return std::string(buffer, n);
+}
+
+std::string DateTimeText() { return CurrentDateText() + " " + CurrentTimeText(); }
+
+void WriteRaw(TTextFile& file, const std::string& text) {
+  if (!file.handle) return;
+  WriteLine(file, text);
+  std::fflush(file.handle);  // a crash must not lose the lines that explain it
+}
+}  // namespace
+
+std::string ProgramLine() {
+  return std::string(kProgramName) + ", Version " + std::string(kProgramVersion);
+}
+
+std::string CurrentTimeText() { return TimeText("%X"); }
+std::string CurrentDateText() { return TimeText("%x"); }
+
+void OpenLogFile(const std::string& path) {
+  CloseLogFile();
+  OpenTextFile(LogFile(), path, TOpenMode::Write, false);
+  WriteLine(LogFile(), CenterText(ProgramLine(), ' ', 80));
+  WriteLine(LogFile(), CenterText("Log File (" + DateTimeText() + ")", ' ', 80));
+  std::fflush(LogFile().handle);
+}
+
+void ReopenLogFile(const std::string& path) {
+  CloseLogFile();
+  OpenTextFile(LogFile(), path, TOpenMode::Append, false);
+}
+
+void CloseLogFile() { CloseTextFile(LogFile()); }
+
+bool LogFileOpen() { return LogFile().handle != nullptr; }
+
+void WriteLogLine(const std::string& text) {
+  if (Settings().LogEnabled) WriteRaw(LogFile(), text);
+}
+
+void OpenDebugFile(const std::string& path) {
+  CloseDebugFile();
+  OpenTextFile(DebugFile(), path, TOpenMode::Write, false);
+  Settings().DebugFileOpen = true;
+  WriteLine(DebugFile(), CenterText(ProgramLine(), ' ', 80));
+  WriteLine(DebugFile(), CenterText("Debug File (" + DateTimeText() + ")", ' ', 80));
+  WriteLine(DebugFile(), std::string(80, '-'));
+}
+
+void CloseDebugFile() {
+  CloseTextFile(DebugFile());
+  Settings().DebugFileOpen = false;
+}
+
+void WriteDebugLine(const std::string& text) {
+  if (Settings().DebugFileOpen) WriteRaw(DebugFile(), text);
+}
+
+bool DebugOn(int level) {
+  const TProgramSettings& s = Settings();
+  return s.DebugEnabled && s.DebugLevel >= level;
+}
+
+bool DebugTraceOn(int level) {
+  const TProgramSettings& s = Settings();
+  return s.DebugFileOpen && s.DebugLevel >= level;
+}
+
+bool DebugModuleOn(int level, std::string_view name) {
+  const TProgramSettings& s = Settings();
+  if (!s.DebugFileOpen) return false;
+  if (s.DebugLevel != level && s.DebugLevel != -1) return false;
+  if (name == "*") return true;
+  const std::string upper = UpperCase(name);
+  return std::find(s.DebugModules.begin(), s.DebugModules.end(), upper) != s.DebugModules.end();
+}
+
+void DebugIndentBy(int step) {
+  int& indent = Settings().DebugIndent;
+  indent = std::clamp(indent + step, 0, 100);
+}
+
+std::string DebugIndentText() { return std::string(Settings().DebugIndent, ' '); }
+
+void StartTiming(const std::string& label) {
+  Settings().DebugTimerStart = std::chrono::system_clock::now();
+  if (DebugTraceOn(0) && !label.empty())
+    WriteDebugLine(DebugIndentText() + label + ": " + CurrentTimeText());
+}
+
+void ReportTiming(bool restart, const std::string& label) {
+  TProgramSettings& s = Settings();
+  const auto elapsed = std::chrono::system_clock::now() - s.DebugTimerStart;
+  const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+  if (DebugTraceOn(0))
+    WriteDebugLine(DebugIndentText() + label + ": (" + CurrentTimeText() + ") " +
+                   std::to_string(seconds) + " Seconds");
+  if (restart || s.DebugIndent == 0) s.DebugTimerStart = std::chrono::system_clock::now();
+}
+
+int SwitchValue(const std::vector<std::string>& args, std::string_view name, std::string& value) {
+  value.clear();
+  const std::string sought = UpperCase(name);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) continue;
+    const std::string rest = arg.substr(1);
+    const std::size_t colon = rest.find(':');
+    if (colon == 0) continue;
+    const std::string word = UpperCase(rest.substr(0, colon));
+    if (!word.starts_with(sought)) continue;
+    value = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+    return static_cast<int>(i) + 1;
+  }
+  return -1;
+}
+
+bool HasSwitch(const std::vector<std::string>& args, std::string_view name) {
+  std::string value;
+  return SwitchValue(args, name, value) >= 0;
+}
+
+}  // namespace zvr

@@ -1,0 +1,51 @@
+// The message log, the debug trace file with its indentation and timing lines,
+// the debug tests, and the command-line switch lookup.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zvr {
+
+inline constexpr std::string_view kProgramName = "BRAVENTOR Hydraulics for Windows";
+inline constexpr std::string_view kProgramVersion = "2.0.1";
+// "BRAVENTOR Hydraulics for Windows, Version 2.0.1"
+std::string ProgramLine();
+
+// Times in the locale's long time format (strftime %X), dates in its short date
+// format (%x); the program's C locale gives 03:55:34 and 12/22/26.
+std::string CurrentTimeText();
+std::string CurrentDateText();
+
+// Message log: opened (emptied) and headed at start-up, kept open for the run.
+// Opening sets nothing else; the start-up decides LogEnabled. Throws ZvrError on failure.
+void OpenLogFile(const std::string& path);
+void ReopenLogFile(const std::string& path);  // for appending, after a snapshot
+void CloseLogFile();
+bool LogFileOpen();
+// One line to the log when LogEnabled and the log is open; otherwise nothing.
+void WriteLogLine(const std::string& text);
+
+// Debug trace file: opened and headed in debug mode; sets DebugFileOpen.
+void OpenDebugFile(const std::string& path);
+void CloseDebugFile();
+void WriteDebugLine(const std::string& text);  // when DebugFileOpen
+
+bool DebugOn(int level);       // DebugEnabled and DebugLevel >= level
+bool DebugTraceOn(int level);  // DebugFileOpen and DebugLevel >= level
+// DebugFileOpen, DebugLevel equal to level or -1, and the upper-cased name listed
+// in DebugModules or the name "*".
+bool DebugModuleOn(int level, std::string_view name);
+void DebugIndentBy(int step);  // +1 or -1, kept within 0 to 100
+std::string DebugIndentText();
+void StartTiming(const std::string& label);
+void ReportTiming(bool restart, const std::string& label);
+
+// Command-line switches: "/NAME" or "-NAME", value after ":". Names match without
+// regard to case and by prefix of the switch word; values keep the case typed.
+bool HasSwitch(const std::vector<std::string>& args, std::string_view name);
+// Sets value (empty when absent); result: the position after the matching argument, or -1.
+int SwitchValue(const std::vector<std::string>& args, std::string_view name, std::string& value);
+
+}  // namespace zvr

@@ -1,0 +1,102 @@
+#include "foundation/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "support/fixture.h"
+
+namespace zvr::test {
+namespace {
+
+class FilesTest : public CoreTest {};
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST_F(FilesTest, AppendAndCopy) {
+  const std::string src = Path("a.txt"), dst = Path("b.txt");
+  EXPECT_FALSE(FileAppend(Path("missing.txt"), dst));
+  EXPECT_FALSE(std::filesystem::exists(dst));
+  std::string big(5000, 'x');
+  big += "end";
+  WriteText(src, big);
+  EXPECT_TRUE(FileAppend(src, dst));  // destination created
+  EXPECT_TRUE(FileAppend(src, dst));
+  EXPECT_EQ(ReadAll(dst), big + big);
+  FileCopy(src, dst);
+  EXPECT_EQ(ReadAll(dst), big);
+  FileCopy(Path("*.txt"), dst);  // a wildcard name is never a source
+  EXPECT_EQ(ReadAll(dst), big);
+  StartLog();
+  FileCopy(src, Path("no/such/folder/c.txt"));
+  EXPECT_TRUE(shown.empty());  // reported to the log only
+}
+
+TEST_F(FilesTest, TextFilesWriteCrLfAndReadEitherLineEnd) {
+  TTextFile f;
+  OpenTextFile(f, Path("r.txt"), TOpenMode::Write, false);
+  WriteLine(f, "one");
+  WriteDashLine(f, 3);
+  WriteReportTrailer(f);
+  CloseTextFile(f);
+  EXPECT_EQ(ReadAll(Path("r.txt")),
+            "one\r\n---\r\n\r\n" + std::string(80, '=') +
+                "\r\nBRAVENTOR Hydraulics for Windows, Version 2.0.1\r\n");
+  WriteText(Path("lf.txt"), "a\nb\r\nc");
+  OpenTextFile(f, Path("lf.txt"), TOpenMode::Read, false);
+  std::vector<std::string> lines;
+  for (std::string line; ReadLine(f, line);) lines.push_back(line);
+  CloseTextFile(f);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_THROW(OpenTextFile(f, Path("none/x.txt"), TOpenMode::Read, true), ZvrError);
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_THROW(CreateTextFile(Path("none/x.txt")), ZvrError);
+}
+
+TEST_F(FilesTest, TemporaryFilesLiveInAPrivateFolder) {
+  const std::string a = NewTempFileName(0), b = NewTempFileName(0);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(std::filesystem::exists(a));
+  const std::string folder = TempFolder();
+  struct stat st{};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(std::filesystem::path(a).filename().string().substr(0, 3), "zvr");
+  EXPECT_EQ(NewTempFileName(0x2A), folder + "/zvr002A.tmp");
+  RemoveTempFolder();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_NE(TempFolder(), folder);
+  RemoveTempFolder();
+}
+
+TEST_F(FilesTest, RemoveFileWarnsOnlyWhenAsked) {
+  const std::string log = StartLog();
+  WriteText(Path("x"), "x");
+  RemoveFile(Path("x"), true);
+  EXPECT_FALSE(std::filesystem::exists(Path("x")));
+  RemoveFile(Path("x"), false);
+  RemoveFile(Path("x"), true);
+  CloseLogFile();
+  const auto lines = ReadLines(log);
+  EXPECT_EQ(lines.back(), "  Warning: Unable to delete file(" + Path("x") + ")");
+  EXPECT_EQ(lines.size(), 3u);
+}
+
+TEST_F(FilesTest, ReportDateHonoursSourceDateEpoch) {
+  setenv("SOURCE_DATE_EPOCH", "1798156800", 1);  // 2026-12-25 00:00 UTC
+  EXPECT_EQ(ReportDateText(), "December 25, 2026");
+  unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_FALSE(ReportDateText().empty());
+}
+
+TEST_F(FilesTest, ShellOpenRunsWithoutAShell) {
+  EXPECT_EQ(ShellOpen("true", "a;b $(x)", Path(""), true), 33);
+  EXPECT_NE(ShellOpen("zvr-no-such-program", "x", "", true), 33);
+  EXPECT_GT(AvailablePhysicalMemory(), 0u);
+}
+
+}  // namespace
+}  // namespace zvr::test

@@ -1,0 +1,76 @@
+#include "foundation/log.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/text.h"
+#include "support/fixture.h"
+
+namespace zvr::test {
+namespace {
+
+class LogTest : public CoreTest {};
+
+TEST_F(LogTest, SwitchesMatchByPrefixAndKeepTheValueCase) {
+  const std::vector<std::string> args{"zvr", "-dbmodule:pipe_headwater", "/Project:My Plan.ZVR",
+                                      "/:x", "/DEBUG"};
+  std::string value;
+  EXPECT_EQ(SwitchValue(args, "DBMODULE", value), 2);
+  EXPECT_EQ(value, "pipe_headwater");
+  EXPECT_EQ(SwitchValue(args, "project", value), 3);
+  EXPECT_EQ(value, "My Plan.ZVR");
+  EXPECT_EQ(SwitchValue(args, "DEB", value), 5);
+  EXPECT_EQ(value, "");
+  EXPECT_EQ(SwitchValue(args, "CHWTAB", value), -1);
+  EXPECT_FALSE(HasSwitch({"/:x"}, "X"));
+  EXPECT_TRUE(HasSwitch(args, "?") == false);
+  EXPECT_TRUE(HasSwitch({"-?"}, "?"));
+}
+
+TEST_F(LogTest, DebugTestsAndIndentation) {
+  DebugIndentBy(-1);
+  EXPECT_EQ(Settings().DebugIndent, 0);
+  for (int i = 0; i < 101; ++i) DebugIndentBy(1);
+  EXPECT_EQ(Settings().DebugIndent, 100);
+  EXPECT_EQ(DebugIndentText().size(), 100u);
+
+  EXPECT_FALSE(DebugOn(0));
+  Settings().DebugEnabled = true;
+  Settings().DebugLevel = 1;
+  EXPECT_TRUE(DebugOn(1));
+  EXPECT_FALSE(DebugOn(2));
+  EXPECT_FALSE(DebugTraceOn(0));  // no trace file open
+
+  OpenDebugFile(Path("zvr.dbg"));
+  Settings().DebugModules = {"PIPE_HEADWATER"};
+  EXPECT_TRUE(DebugTraceOn(1));
+  EXPECT_FALSE(DebugModuleOn(2, "Pipe_HeadWater"));
+  EXPECT_TRUE(DebugModuleOn(1, "Pipe_HeadWater"));
+  Settings().DebugLevel = -1;
+  EXPECT_TRUE(DebugModuleOn(5, "pipe_headwater"));
+  EXPECT_FALSE(DebugModuleOn(5, "Box_HeadWater"));
+  EXPECT_TRUE(DebugModuleOn(5, "*"));
+  WriteDebugLine("traced");
+  CloseDebugFile();
+  EXPECT_FALSE(Settings().DebugFileOpen);
+  const auto lines = ReadLines(Path("zvr.dbg"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], CenterText(ProgramLine(), ' ', 80));
+  EXPECT_EQ(lines[2], std::string(80, '-'));
+  EXPECT_EQ(lines[3], "traced");
+}
+
+TEST_F(LogTest, LogLinesOnlyWhenEnabled) {
+  const std::string log = StartLog();
+  WriteLogLine("one");
+  Settings().LogEnabled = false;
+  WriteLogLine("two");
+  CloseLogFile();
+  const auto lines = ReadLines(log);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], CenterText("BRAVENTOR Hydraulics for Windows, Version 2.0.1", ' ', 80));
+  EXPECT_EQ(lines[2], "one");
+  EXPECT_NE(ReadAll(log).find("one\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zvr::test

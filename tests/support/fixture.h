@@ -1,0 +1,76 @@
+// Shared test fixture: default settings, no presenter, a scratch folder per test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+#include "foundation/units.h"
+
+namespace zvr::test {
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CloseLogFile();
+    CloseDebugFile();
+    ResetSettings();
+    SetUnitConstants();
+    SetErrorPresenter([this](TMsgType type, const std::string& message) {
+      shown.emplace_back(type, message);
+    });
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "zvr-test-" + std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+      if (c == '/' || c == '*' || c == '?') c = '_';
+    dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    CloseLogFile();
+    CloseDebugFile();
+    SetErrorPresenter({});
+    ResetSettings();
+    std::filesystem::remove_all(dir);
+  }
+
+  // Opens the message log in the scratch folder and turns logging on.
+  std::string StartLog() {
+    const std::string path = (dir / "zvr.log").string();
+    OpenLogFile(path);
+    Settings().LogEnabled = true;
+    return path;
+  }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+  std::vector<std::pair<TMsgType, std::string>> shown;
+  std::filesystem::path dir;
+};
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Lines of a file without their line ends.
+inline std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace zvr::test
