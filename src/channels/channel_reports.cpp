@@ -120,8 +120,9 @@ void AddTable(std::vector<std::string>& lines, const TStructure& s,
 
 std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind kind, int page) {
   std::vector<std::string> lines;
-  if (page < kCriticalPage || page > kProfilePage) return lines;
   const bool trap = kind == TStructureKind::Trapezoidal;
+  if (page < kCriticalPage || page > kProfilePage) return lines;
+  if (!trap && kind != TStructureKind::Circular) return lines;
   const ReportSlots& slot = trap ? kTrapSlots : kCircSlots;
   const int dp = Settings().DecimalPlaces;
   auto in = [&](std::size_t k) { return s.Inputs[k].Value; };

@@ -74,7 +74,7 @@ void StepProfile(TStructure& s, const Section& section, const ProfileStart& star
                  double yn, double yc, bool circular, double diameter) {
   const int dp = Settings().DecimalPlaces;
   if (!(yn > yc)) {
-    // The trapezoidal note has always read "sub-critical"; the log line does not.
+    // The trapezoidal note reads "sub-critical"; the log line reads "Sub-Critical" for both.
     const std::string sorry = "    Sorry - this program is designed to analyze ";
     const std::string last = "    Please see the program manual. Computation terminated.";
     s.ComputationNotes.push_back("*** Error: Channel slope is Super-Critical.");
