@@ -41,6 +41,21 @@ TEST_F(PerformanceCurveTest, DefaultPipeAgainstIndependentValues) {
   EXPECT_TRUE(s.ComputationNotes.empty());
 }
 
+TEST_F(PerformanceCurveTest, TieCountsAsOutletControl) {
+  // A chart outside the table has all coefficients 0: at r >= 4 the inlet-control
+  // headwater is 0, and on the steep default barrel with TW 0 below dc the outlet-control
+  // headwater is 0 too. The tie is outlet control: depth at outlet max(dc, TW) = dc, not yn.
+  TStructure s = Pipe();
+  s.Inputs[2].Value = 7;
+  s.Inputs[9].Value = 51;  // r = 4.17; yn 1.73 < dc 2.32
+  s.Inputs[11].Value = 0;
+  Pipe_HeadWater(s);
+  ASSERT_EQ(s.Table[kColHWInlet][1], 0.0);
+  ASSERT_EQ(s.Table[kColHWOutlet][1], 0.0);
+  EXPECT_EQ(s.Table[kColDepthAtOutlet][1], s.Table[kColCriticalDepth][1]);
+  EXPECT_NE(s.Table[kColDepthAtOutlet][1], s.Table[kColNormalDepth][1]);
+}
+
 TEST_F(PerformanceCurveTest, RowCountAndIncrements) {
   struct Case {
     const char* name;
