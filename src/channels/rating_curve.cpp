@@ -1,0 +1,86 @@
+// Rating curves of the trapezoidal and circular channels.
+#include "channels/rating_curve.h"
+
+#include <cmath>
+#include <string>
+
+#include "channels/circular.h"
+#include "channels/computation_guard.h"
+#include "channels/trapezoidal.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+#include "foundation/text.h"
+
+namespace zvr {
+
+using channel_detail::Checked;
+using channel_detail::kTwoThirds;
+
+void Trap_RatingCurve(TStructure& s) {
+  WriteLogLine("Rating Curve Computation (" + CurrentTimeText() + ")");
+  const double S = s.Inputs[2].Value, n = s.Inputs[3].Value;
+  const double zL = s.Inputs[4].Value, zR = s.Inputs[5].Value, B = s.Inputs[6].Value;
+  const double y0 = s.Inputs[12].Value, dy = s.Inputs[13].Value;
+  const int rows = channel_detail::TableRowCount(s.Inputs[14].Value, 1);
+  ClearResultTable(s);
+  s.ComputationNotes.clear();
+  channel_detail::RunComputation(s, "Trap_RatingCurve", "Rating Curve Computation", nullptr, [&] {
+    const double k = Settings().ManningK;
+    for (int r = 1; r <= rows; ++r) {
+      auto cell = [&](int column) -> double& { return s.Table[column][r]; };
+      const double y = y0 + (r - 1) * dy;
+      cell(1) = y;
+      const double A = TrapArea(y, B, zL, zR);
+      const double R = TrapHydraulicRadius(y, B, zL, zR);
+      const double Q = Checked(A * (k / n) * POWER(R, kTwoThirds) * std::sqrt(S));
+      cell(2) = Q;
+      cell(3) = Checked(TrapVelocity(y, Q, B, zL, zR));
+      cell(4) = Checked(TrapFroude(y, Q, B, zL, zR));
+      cell(5) = Checked(TrapVelocityHead(y, Q, B, zL, zR));
+      cell(6) = Checked(TrapEnergyHead(y, Q, B, zL, zR));
+      cell(7) = Checked(TrapArea(y, B, zL, zR));
+      cell(8) = Checked(TrapTopWidth(y, B, zL, zR));
+    }
+  });
+}
+
+void Circ_RatingCurve(TStructure& s) {
+  WriteLogLine("Rating Curve Computation (" + CurrentTimeText() + ")");
+  const double S = s.Inputs[2].Value, n = s.Inputs[3].Value, D = s.Inputs[4].Value;
+  const double y0 = s.Inputs[10].Value, dy = s.Inputs[11].Value;
+  const int rows = channel_detail::TableRowCount(s.Inputs[12].Value, 1);
+  ClearResultTable(s);
+  s.ComputationNotes.clear();
+  channel_detail::RunComputation(s, "Circ_RatingCurve", "Rating Curve Computation", nullptr, [&] {
+    const double k = Settings().ManningK;
+    const int dp = Settings().DecimalPlaces;
+    for (int r = 1; r <= rows; ++r) {
+      auto cell = [&](int column) -> double& { return s.Table[column][r]; };
+      const double y = y0 + (r - 1) * dy;
+      cell(1) = y;
+      if (y >= D) {
+        // The log line carries "Error:" where the note has none.
+        s.ComputationNotes.push_back("*** Rating Curve terminated at flow depth = " +
+                                     FormatFixed(y, dp));
+        const std::string second =
+            "    Flow depth equals or exceeds channel diameter (" + FormatFixed(D, dp) + ")";
+        s.ComputationNotes.push_back(second);
+        WriteLogLine("  Error: Rating Curve terminated at flow depth = " + FormatFixed(y, dp));
+        WriteLogLine(second);
+        return;
+      }
+      const double A = CircArea(y, D);
+      const double R = CircHydraulicRadius(y, D);
+      const double Q = Checked(A * (k / n) * POWER(R, kTwoThirds) * std::sqrt(S));
+      cell(2) = Q;
+      cell(3) = Checked(CircVelocity(y, Q, D));
+      cell(4) = Checked(CircFroude(y, Q, D));
+      cell(5) = Checked(CircVelocityHead(y, Q, D));
+      cell(6) = Checked(CircEnergyHead(y, Q, D));
+      cell(7) = Checked(CircArea(y, D));
+      cell(8) = Checked(CircTopWidth(y, D));
+    }
+  });
+}
+
+}  // namespace zvr

@@ -1,0 +1,163 @@
+// Standard-step profiles of the trapezoidal and circular channels.
+#include "channels/standard_step.h"
+
+#include <cmath>
+#include <string>
+
+#include "channels/circular.h"
+#include "channels/computation_guard.h"
+#include "channels/trapezoidal.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+#include "foundation/text.h"
+
+namespace zvr {
+
+using channel_detail::Checked;
+using channel_detail::kTwoThirds;
+
+namespace {
+
+// The section functions of one channel kind, bound to its geometry and flow.
+struct TrapProfileSection {
+  double Q, n, B, zL, zR;
+  double Area(double y) const { return TrapArea(y, B, zL, zR); }
+  double Radius(double y) const { return TrapHydraulicRadius(y, B, zL, zR); }
+  double Velocity(double y) const { return TrapVelocity(y, Q, B, zL, zR); }
+  double VelocityHead(double y) const { return TrapVelocityHead(y, Q, B, zL, zR); }
+  double EnergyHead(double y) const { return TrapEnergyHead(y, Q, B, zL, zR); }
+};
+
+struct CircProfileSection {
+  double Q, n, D;
+  double Area(double y) const { return CircArea(y, D); }
+  double Radius(double y) const { return CircHydraulicRadius(y, D); }
+  double Velocity(double y) const { return CircVelocity(y, Q, D); }
+  double VelocityHead(double y) const { return CircVelocityHead(y, Q, D); }
+  double EnergyHead(double y) const { return CircEnergyHead(y, Q, D); }
+};
+
+template <typename Section>
+double FrictionSlope(const Section& section, double y) {
+  const double t = section.Q * section.n /
+                   (Settings().ManningK * section.Area(y) * POWER(section.Radius(y), kTwoThirds));
+  return t * t;
+}
+
+struct ProfileStart {
+  double x1, dx, sections, z0, wse;  // station, spacing, count, bed and water elevations
+};
+
+template <typename Section>
+void StoreRow(TStructure& s, int r, const Section& section, double x, double z, double y,
+              double Sf) {
+  auto& table = s.Table;
+  table[1][r] = Checked(x);
+  table[2][r] = Checked(z);
+  table[3][r] = Checked(z + y);
+  table[4][r] = Checked(y);
+  table[5][r] = Checked(section.Area(y));
+  table[6][r] = Checked(section.Velocity(y));
+  table[7][r] = Checked(section.VelocityHead(y));
+  table[8][r] = Checked(Sf);
+}
+
+// The profile after the normal and critical depths; a circular one ends at the crown.
+template <typename Section>
+void StepProfile(TStructure& s, const Section& section, const ProfileStart& start, double S0,
+                 double yn, double yc, bool circular, double diameter) {
+  const int dp = Settings().DecimalPlaces;
+  if (!(yn > yc)) {
+    // The trapezoidal note has always read "sub-critical"; the log line does not.
+    const std::string sorry = "    Sorry - this program is designed to analyze ";
+    const std::string last = "    Please see the program manual. Computation terminated.";
+    s.ComputationNotes.push_back("*** Error: Channel slope is Super-Critical.");
+    s.ComputationNotes.push_back(sorry + (circular ? "Sub-Critical" : "sub-critical") +
+                                 " flow conditions only.");
+    s.ComputationNotes.push_back(last);
+    WriteLogLine("  Error: Channel slope is Super-Critical.");
+    WriteLogLine(sorry + "Sub-Critical flow conditions only.");
+    WriteLogLine(last);
+    return;
+  }
+  double wse = start.wse;
+  if (wse - start.z0 < yc) {
+    AddNote(s, "*** Warning:Critical Depth exceeds the specified starting depth of flow.");
+    AddNote(s, "    Water Surface Elev. at Starting Station assumed to equal Critical Depth.");
+    wse = start.z0 + yc;
+  }
+  double x = start.x1;
+  double z = start.z0;
+  double y = wse - z;
+  double H = section.EnergyHead(y) + z;
+  double Sf = FrictionSlope(section, y);
+  StoreRow(s, 1, section, x, z, y, Sf);
+
+  const int N = channel_detail::TableRowCount(start.sections, 0);
+  for (int r = 2; r <= N; ++r) {
+    const double xPrev = x, zPrev = z, HPrev = H, SfPrev = Sf;
+    x = xPrev + start.dx;
+    z = zPrev + (x - xPrev) * S0;
+    for (int pass = 1; pass <= kStandardStepPasses; ++pass) {
+      H = section.EnergyHead(y) + z;
+      Sf = FrictionSlope(section, y);
+      const double hf = (x - xPrev) * (SfPrev + Sf) / 2;
+      const double HTarget = HPrev + hf;
+      y = (H + HTarget) / 2 - section.VelocityHead(y) - z;
+      Checked(y);
+      if (std::fabs(H - HTarget) < 1e-4) break;
+    }
+    if (circular && y >= diameter) {
+      AddNote(s, "*** Profile terminated at station = " + FormatFixed(x, dp));
+      AddNote(s, "    Water Surface (" + FormatFixed(y, dp) + ") equals or exceeds channel diameter (" +
+                     FormatFixed(diameter, dp) + ")");
+      return;
+    }
+    StoreRow(s, r, section, x, z, y, Sf);
+  }
+}
+
+}  // namespace
+
+void Trap_StandardStep(TStructure& s) {
+  WriteLogLine("Standard Step Water Surface Profile Computation (" + CurrentTimeText() + ")");
+  const double Q = s.Inputs[1].Value, S0 = s.Inputs[2].Value, n = s.Inputs[3].Value;
+  const double zL = s.Inputs[4].Value, zR = s.Inputs[5].Value, B = s.Inputs[6].Value;
+  const ProfileStart start{s.Inputs[7].Value, s.Inputs[8].Value, s.Inputs[9].Value,
+                           s.Inputs[10].Value, s.Inputs[11].Value};
+  ClearResultTable(s);
+  s.ComputationNotes.clear();
+  s.Outputs[9].Value = 0;
+  s.Outputs[10].Value = 0;
+  channel_detail::RunComputation(
+      s, "Trap_StandardStep", "Standard Step Computation", nullptr, [&] {
+        const double yn = Checked(TrapSolveNormalDepth(Q, S0, n, B, zL, zR));
+        s.Outputs[9].Value = yn;
+        double Sc = 0;
+        const double yc = Checked(TrapSolveCriticalDepth(Q, S0, n, B, zL, zR, Sc));
+        s.Outputs[10].Value = yc;
+        StepProfile(s, TrapProfileSection{Q, n, B, zL, zR}, start, S0, yn, yc, false, 0);
+      });
+}
+
+void Circ_StandardStep(TStructure& s) {
+  WriteLogLine("Standard Step Water Surface Profile Computation (" + CurrentTimeText() + ")");
+  const double Q = s.Inputs[1].Value, S0 = s.Inputs[2].Value, n = s.Inputs[3].Value;
+  const double D = s.Inputs[4].Value;
+  const ProfileStart start{s.Inputs[5].Value, s.Inputs[6].Value, s.Inputs[7].Value,
+                           s.Inputs[8].Value, s.Inputs[9].Value};
+  ClearResultTable(s);
+  s.ComputationNotes.clear();
+  s.Outputs[9].Value = 0;
+  s.Outputs[10].Value = 0;
+  channel_detail::RunComputation(
+      s, "Circ_StandardStep", "Standard Step Computation", nullptr, [&] {
+        const double yn = Checked(CircSolveNormalDepth(s, Q, S0, n, D));
+        s.Outputs[9].Value = yn;
+        const double yc = Checked(CircSolveCriticalDepth(s, Q, D));
+        s.Outputs[10].Value = yc;
+        StepProfile(s, CircProfileSection{Q, n, D}, start, S0, yn, yc, true, D);
+      });
+}
+
+}  // namespace zvr
