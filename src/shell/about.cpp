@@ -1,0 +1,89 @@
+// The About box and the splash window.
+#include "shell/about.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "foundation/log.h"
+#include "shell/status_bar.h"
+
+namespace zvr {
+
+QPixmap ProgramPicture(int size) {
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = size;
+  QPainterPath water;
+  water.moveTo(0.18 * s, 0.45 * s);
+  water.lineTo(0.82 * s, 0.45 * s);
+  water.lineTo(0.65 * s, 0.8 * s);
+  water.lineTo(0.35 * s, 0.8 * s);
+  water.closeSubpath();
+  p.fillPath(water, QColor(70, 140, 220));
+  p.setPen(QPen(QColor(90, 60, 30), s / 20));
+  p.drawPolyline(QPolygonF({QPointF(0.05 * s, 0.2 * s), QPointF(0.35 * s, 0.8 * s),
+                            QPointF(0.65 * s, 0.8 * s), QPointF(0.95 * s, 0.2 * s)}));
+  return picture;
+}
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  setObjectName("AboutBox");
+  setWindowTitle(QStringLiteral("About"));
+  auto* layout = new QVBoxLayout(this);
+  auto* name = new QLabel(QString::fromLatin1(kProgramName.data(),
+                                              static_cast<qsizetype>(kProgramName.size())), this);
+  QFont big = name->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  name->setFont(big);
+  auto* picture = new QLabel(this);
+  picture->setPixmap(ProgramPicture(96));
+  auto* version = new QLabel(QStringLiteral("Version %1\nfor\nWindows")
+                                 .arg(QString::fromLatin1(kProgramVersion.data(),
+                                                          static_cast<qsizetype>(kProgramVersion.size()))),
+                             this);
+  version->setObjectName("VersionLabel");
+  version->setAlignment(Qt::AlignCenter);
+  auto* close = new QPushButton(QStringLiteral("Close"), this);
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(picture),
+                     static_cast<QWidget*>(version), static_cast<QWidget*>(close)})
+    layout->addWidget(w, 0, Qt::AlignHCenter);
+}
+
+TSplashForm::TSplashForm(TBZStatus& status, TStructureKind opening)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), status_(status) {
+  setObjectName("SplashForm");
+  status_.StopResourceTimer();
+  setWindowOpacity(175.0 / 255.0);
+  setCursor(Qt::WaitCursor);
+  auto* layout = new QVBoxLayout(this);
+  auto* loading = new QLabel(QStringLiteral("Loading..."), this);
+  auto* picture = new QLabel(this);
+  picture->setPixmap(ProgramPicture(64));
+  static constexpr const char* kTexts[] = {"Trapezoidal\nChannel", "Circular\nChannel",
+                                           "Box\nCulvert", "Pipe\nCulvert"};
+  structure_ = new QLabel(QString::fromLatin1(kTexts[static_cast<int>(opening) & 3]), this);
+  structure_->setAlignment(Qt::AlignCenter);
+  QFont big = structure_->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.5);
+  structure_->setFont(big);
+  layout->addWidget(loading, 0, Qt::AlignHCenter);
+  layout->addWidget(picture, 0, Qt::AlignHCenter);
+  layout->addWidget(structure_, 0, Qt::AlignHCenter);
+  adjustSize();
+  if (const QScreen* screen = QApplication::primaryScreen())
+    move(screen->geometry().center() - rect().center());
+}
+
+TSplashForm::~TSplashForm() { status_.StartResourceTimer(); }
+
+}  // namespace zvr
