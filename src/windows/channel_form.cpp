@@ -358,7 +358,10 @@ void TChannelForm::ReadProjectData(const std::string& path) {
     TChannelForm* form;
     ~TShowTable() { form->SetTableVisible(form->page_, true); }
   } showTable{this};
-  if (read.Metric != IsMetric()) ConvertStructureUnits(s_, IsMetric());
+  if (read.Metric != IsMetric()) {
+    RelaxChannelDependentBounds(s_, kind_);
+    ConvertStructureUnits(s_, IsMetric());
+  }
   UpdateUnitsLabels();
   Settings().RecomputeNeeded = true;
   UpdateDecimalPlaces();
@@ -521,6 +524,7 @@ void TChannelForm::ChangeUnits() {
       form->SetRateTBLRedrawMode(true);
     }
   } resume{this};
+  RelaxChannelDependentBounds(s_, kind_);
   ConvertStructureUnits(s_, IsMetric());
   UpdateInputFields(page_);
   UpdateInputRanges(page_);

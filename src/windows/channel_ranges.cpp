@@ -60,6 +60,12 @@ void UpdateChannelInputRanges(TStructure& s, TStructureKind kind, int dp) {
   }
 }
 
+void RelaxChannelDependentBounds(TStructure& s, TStructureKind kind) {
+  TDataField& ws = In(s, kind == TStructureKind::Trapezoidal ? kTrap.waterSurface : kCirc.waterSurface);
+  ws.Lower = kFarBelow;
+  ws.Upper = std::max(ws.Upper, -kFarBelow);
+}
+
 void TrapSideSlopeRule(TStructure& s, int dp) {
   TDataField& width = In(s, kTrapBottomWidth);
   if (In(s, kTrapLeftSlope).Value != 0 || In(s, kTrapRightSlope).Value != 0) {

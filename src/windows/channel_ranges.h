@@ -17,6 +17,11 @@ double DecimalStep(int dp);
 // clamped.
 void UpdateChannelInputRanges(TStructure& s, TStructureKind kind, int dp);
 
+// Lets go of the bounds that derive from other inputs (the water surface's, which follow
+// the flow line), so that converting the values into the other unit system does not clamp
+// them into bounds of the old one; UpdateChannelInputRanges sets them again afterwards.
+void RelaxChannelDependentBounds(TStructure& s, TStructureKind kind);
+
 // Trapezoidal, a side slope changed: with either side slope not 0 the bottom width may
 // be 0; with both 0 its lower bound is 10^-dp and a smaller width is raised to it.
 void TrapSideSlopeRule(TStructure& s, int dp);

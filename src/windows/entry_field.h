@@ -65,3 +65,5 @@ class TEntryField : public QLineEdit {
 };
 
 }  // namespace zvr
+
+Q_DECLARE_METATYPE(zvr::TEntryError)

@@ -76,6 +76,8 @@ TResultTable::TResultTable(const TStructure& s, int tag, QWidget* parent)
   top->setSectionResizeMode(QHeaderView::Fixed);
   top->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
   top->setHighlightSections(false);
+  // Wider than any fitted width, so that the first fitting fits the columns to the window.
+  top->setDefaultSectionSize(400);
   top->setFixedHeight(fontMetrics().height() * 2 + 8);
   QHeaderView* side = verticalHeader();
   side->setSectionResizeMode(QHeaderView::Fixed);
