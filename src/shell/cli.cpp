@@ -237,12 +237,16 @@ std::string CsvField(const std::string& text) {
 
 std::string TableCsv(const TResultTable& t) {
   std::string out;
-  for (std::size_t c = 0; c < t.columns.size(); ++c)
-    out += (c ? "," : "") + CsvField(t.columns[c].heading);
+  for (std::size_t c = 0; c < t.columns.size(); ++c) {
+    if (c > 0) out += ',';
+    out += CsvField(t.columns[c].heading);
+  }
   out += "\r\n";
   for (const auto& row : t.rows) {
-    for (std::size_t c = 0; c < row.size(); ++c)
-      out += (c ? "," : "") + FormatFixed(row[c], t.columns[c].decimals);
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) out += ',';
+      out += FormatFixed(row[c], t.columns[c].decimals);
+    }
     out += "\r\n";
   }
   if (!t.outputs.empty()) {
