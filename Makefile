@@ -41,7 +41,8 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f"; \
 	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 build-fuzz/corpus/$$(basename $$f) || exit 1; done
+	  seeds=$$(case $$(basename $$f) in fuzz_project_*|fuzz_ini) echo examples;; esac); \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 build-fuzz/corpus/$$(basename $$f) $$seeds || exit 1; done
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan build-fuzz

@@ -191,7 +191,9 @@ void WriteIniString(TIniFile& ini, std::string_view section, std::string_view ke
   CheckSingleLine(value);
   const auto range = SectionRange(ini, section);
   if (!range) {
-    InsertLine(ini, ini.Lines.size(), "[" + std::string(section) + "]");
+    std::string header(1, '[');
+    header.append(section).append(1, ']');
+    InsertLine(ini, ini.Lines.size(), std::move(header));
     InsertLine(ini, ini.Lines.size(), std::string(key) + "=" + std::string(value));
     return;
   }

@@ -107,7 +107,14 @@ bool SaveStep(std::string& name, const TProjectCallbacks& callbacks) {
     if (!chosen) return false;
     name = *chosen;
   }
-  if (callbacks.WriteProjectData) callbacks.WriteProjectData(Settings().WorkingProjectFile);
+  if (!callbacks.WriteProjectData) return true;
+  try {
+    callbacks.WriteProjectData(Settings().WorkingProjectFile);
+  } catch (const ZvrError& error) {
+    // The working copy is unchanged; the project file is not written from it.
+    ReportError(error, TMsgType::Error, "WriteProjectData", "Write Project File", true);
+    return false;
+  }
   return true;
 }
 

@@ -68,7 +68,7 @@ void NewProject(const TProjectCallbacks& callbacks);
 void OpenProject(const TProjectCallbacks& callbacks);
 // The Save step: asks for a name when name has "*" or names no file (name then becomes
 // the chosen one), then writes the active window's section to the working copy. False
-// when the dialog was cancelled.
+// when the dialog was cancelled or the write failed (reported in a message box).
 bool SaveStep(std::string& name, const TProjectCallbacks& callbacks);
 // "&Save Project" and "Save Project &As...": the Save step, then the working copy with
 // its header to ProjectFileName. False when cancelled or not written.

@@ -96,6 +96,14 @@ TEST_F(ProjectFileTest, SaveWithoutProjectAsksThenWritesTheWorkingCopy) {
   EXPECT_EQ(requests.back().FileName, "*.ZVR");
   EXPECT_EQ(Settings().ProjectFileName, Path("other.ZVR"));
   EXPECT_TRUE(std::filesystem::exists(Path("other.ZVR")));
+
+  // A section that cannot be written: reported, and the project file is left alone.
+  const std::string before = ReadAll(Path("other.ZVR"));
+  callbacks.WriteProjectData = [](const std::string&) { throw ZvrError("disk full (work.tmp)"); };
+  EXPECT_FALSE(SaveProject(callbacks));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].second.find("disk full"), std::string::npos);
+  EXPECT_EQ(ReadAll(Path("other.ZVR")), before);
 }
 
 TEST_F(ProjectFileTest, OpenAndNewProject) {
