@@ -15,7 +15,7 @@
 #include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
-#include "windows/channel_ranges.h"
+#include "windows/activation.h"
 #include "windows/project_sections.h"
 
 namespace zvr {
@@ -313,10 +313,7 @@ void TChannelForm::ActivateForm() {
                      true);
   while (rating_->RedrawCount() > 0) rating_->SetRedrawMode(true);
   while (profile_->RedrawCount() > 0) profile_->SetRedrawMode(true);
-  if (kind_ == TStructureKind::Trapezoidal)
-    InitTrapFields(s_);
-  else
-    InitCircFields(s_);
+  InitStructureFields(s_, kind_);
   current_ = true;
   ReadProjectData(Settings().WorkingProjectFile);
   ShowTitle();
@@ -339,32 +336,45 @@ void TChannelForm::DeactivateForm() {
 
 void TChannelForm::ReadProjectData(const std::string& path) {
   if (Trace() && DebugOn(0)) host_.SetStatusLine(QStringLiteral("Reading project data..."));
-  const TSectionRead read = ReadProjectSection(s_, kind_, path, page_);
-  if (Trace() && read.Outcome != TSectionOutcome::NoFile) {
+  int page = page_;
+  TSectionRead read;
+  {
+    struct TClear {
+      TChannelForm* form;
+      ~TClear() {
+        if (form->Trace() && DebugOn(0)) form->host_.SetStatusLine(QString());
+      }
+    } clear{this};
+    read = zvr::ReadProjectData(s_, kind_, path, page);
+    if (read.Outcome == TSectionOutcome::NoFile) {
+      // The record holds the field set's defaults: show and compute those, so that the
+      // window never shows values the record does not hold.
+      Settings().RecomputeNeeded = true;
+      zvr::UpdateDecimalPlaces(s_, kind_, page);
+    }
+  }
+  if (read.Outcome == TSectionOutcome::Failed) return;
+  if (Trace() && read.Outcome == TSectionOutcome::Read) {
     const TTrace trace(true, "ReadProjectData", false);
   }
-  if (Trace() && DebugOn(0)) host_.SetStatusLine(QString());
-  if (read.Outcome == TSectionOutcome::Failed) return;
-  // Without a file the record holds the field set's defaults: show those, so that the
-  // fields never show another record's values.
-  if (read.Page != page_) {
-    page_ = read.Page;
+  if (page != page_) {
+    page_ = page;
     const QSignalBlocker block(tabs_);
     tabs_->setCurrentIndex(page_);
     pages_->setCurrentIndex(page_);
   }
   SetTableVisible(page_, false);
-  struct TShowTable {
-    TChannelForm* form;
-    ~TShowTable() { form->SetTableVisible(form->page_, true); }
-  } showTable{this};
-  if (read.Metric != IsMetric()) {
-    RelaxChannelDependentBounds(s_, kind_);
-    ConvertStructureUnits(s_, IsMetric());
+  {
+    struct TShowTable {
+      TChannelForm* form;
+      ~TShowTable() { form->SetTableVisible(form->page_, true); }
+    } showTable{this};
+    UpdateUnitsLabels();
+    ApplyDecimalPlaces();
+    UpdateInputFields(page_);
+    ApplyInputLimits(page_);
+    ShowResults(page_);
   }
-  UpdateUnitsLabels();
-  Settings().RecomputeNeeded = true;
-  UpdateDecimalPlaces();
   if (page_ == kRatingPage || page_ == kProfilePage) host_.AdjustTable(*TableOf(page_));
 }
 
@@ -416,10 +426,14 @@ void TChannelForm::UpdateOutputData(int page, bool force) {
       if (table != nullptr) form->SetTableRedrawMode(*table, true);
     }
   } resume{this, table};
-  UpdateChannelPage(s_, kind_, page);
+  ComputeStructurePage(s_, kind_, page);
+  ShowResults(page);
+}
+
+void TChannelForm::ShowResults(int page) {
   FillPanels(page);
   UpdateOutputLabels(page);
-  if (table != nullptr) table->Model().Refresh();
+  if (TResultTable* table = TableOf(page)) table->Model().Refresh();
 }
 
 void TChannelForm::FillPanels(int page) {
@@ -487,7 +501,15 @@ void TChannelForm::SetTableRows(int page) {
 }
 
 void TChannelForm::UpdateInputRanges(int page) {
-  UpdateChannelInputRanges(s_, kind_, Dp());
+  zvr::UpdateInputRanges(s_, kind_);
+  ApplyInputLimits(page);
+  // Values raised into their bounds show at once.
+  for (const auto& entry : fields_)
+    if (entry.spec->page == page)
+      entry.field->SetValue(s_.Inputs[static_cast<std::size_t>(entry.spec->slot)].Value);
+}
+
+void TChannelForm::ApplyInputLimits(int page) {
   for (const auto& entry : fields_) {
     if (entry.spec->page != page) continue;
     const TDataField& in = s_.Inputs[static_cast<std::size_t>(entry.spec->slot)];
@@ -495,7 +517,7 @@ void TChannelForm::UpdateInputRanges(int page) {
   }
 }
 
-void TChannelForm::UpdateDecimalPlaces() {
+void TChannelForm::ApplyDecimalPlaces() {
   const int dp = Dp();
   for (const auto& entry : fields_) {
     switch (entry.spec->decimals) {
@@ -508,9 +530,18 @@ void TChannelForm::UpdateDecimalPlaces() {
     rating_->Model().SetDecimals(c, dp + kRatingDecimals[static_cast<std::size_t>(c - 1)]);
     profile_->Model().SetDecimals(c, dp + kProfileDecimals[static_cast<std::size_t>(c - 1)]);
   }
+}
+
+void TChannelForm::UpdateDecimalPlaces() {
+  ApplyDecimalPlaces();
+  const bool compute = Settings().RecomputeNeeded;
+  {
+    const TBusy busy(host_);
+    zvr::UpdateDecimalPlaces(s_, kind_, page_);
+  }
   UpdateInputFields(page_);
-  UpdateInputRanges(page_);
-  UpdateOutputData(page_, false);
+  ApplyInputLimits(page_);
+  if (compute) ShowResults(page_);
 }
 
 void TChannelForm::ChangeUnits() {
@@ -524,23 +555,22 @@ void TChannelForm::ChangeUnits() {
       form->SetRateTBLRedrawMode(true);
     }
   } resume{this};
-  RelaxChannelDependentBounds(s_, kind_);
-  ConvertStructureUnits(s_, IsMetric());
+  ChangeStructureUnits(s_, kind_);
   UpdateInputFields(page_);
-  UpdateInputRanges(page_);
+  ApplyInputLimits(page_);
   UpdateUnitsLabels();
   UpdateOutputData(page_, false);
 }
 
 void TChannelForm::ResetData() {
-  const TBusy busy(host_);
-  if (kind_ == TStructureKind::Trapezoidal)
-    SetTrapDefaults(s_);
-  else
-    SetCircDefaults(s_);
-  if (IsMetric()) ConvertStructureUnits(s_, true);
-  Settings().RecomputeNeeded = true;
-  UpdateDecimalPlaces();
+  {
+    const TBusy busy(host_);
+    ResetStructureData(s_, kind_, page_);
+  }
+  ApplyDecimalPlaces();
+  UpdateInputFields(page_);
+  ApplyInputLimits(page_);
+  ShowResults(page_);
 }
 
 void TChannelForm::SetTableVisible(int page, bool visible) {

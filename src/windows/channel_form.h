@@ -116,6 +116,9 @@ class TChannelForm : public TStructureForm {
   void FieldExit(TEntryField* field);
   void StepCount(TEntryField* field, int step);
   void FillPanels(int page);
+  void ShowResults(int page);  // panels, labels and table from the record
+  void ApplyDecimalPlaces();   // dp to every field and table column
+  void ApplyInputLimits(int page);  // the page's fields take their slots' bounds
   void SetTableRows(int page);
   void ShowTitle();
   void UpdateOutputFields() { UpdateOutputData(page_, false); }

@@ -8,7 +8,7 @@
 #include "foundation/text.h"
 #include "shell/customize_dialog.h"
 #include "windows/channel_form.h"
-#include "windows/channel_ranges.h"
+#include "windows/activation.h"
 
 using namespace zvr;
 using zvr::test::ReadAll;
@@ -74,7 +74,7 @@ class ChannelWindowTest : public QObject {
     TStructure expected;
     InitTrapFields(expected);
     expected.Inputs[1].Value = 300;
-    UpdateChannelInputRanges(expected, TStructureKind::Trapezoidal, 2);
+    UpdateInputRanges(expected, TStructureKind::Trapezoidal);
     UpdateChannelPage(expected, TStructureKind::Trapezoidal, kNormalPage);
     QCOMPARE(s.Table[1][1], expected.Table[1][1]);
     QCOMPARE(trap.Panel("PanelNormNDep")->text(), PanelText(expected.Table[1][1], 2, 2));
