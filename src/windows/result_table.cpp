@@ -81,6 +81,7 @@ TResultTable::TResultTable(const TStructure& s, int tag, QWidget* parent)
   top->setFixedHeight(fontMetrics().height() * 2 + 8);
   QHeaderView* side = verticalHeader();
   side->setSectionResizeMode(QHeaderView::Fixed);
+  side->setDefaultSectionSize(fontMetrics().height() + 6);
   side->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
   side->setHighlightSections(false);
   side->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
