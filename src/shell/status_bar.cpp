@@ -172,9 +172,11 @@ void TBZStatus::SetBusy(bool on) {
   DrawLight();
 }
 
+// The line and the light are painted on the next pass of the event loop, which long
+// loops run after each step; painting them at once would cost more than a computation.
 void TBZStatus::SetStatusLine(const QString& text) {
   line_->setText(text);
-  line_->repaint();
+  line_->update();
 }
 
 void TBZStatus::SetResourceDisplay(int display) {
@@ -214,7 +216,7 @@ void TBZStatus::DrawLight() {
   painter.drawEllipse(QRectF(2.5, 2.5, kLightSize - 5, kLightSize - 5));
   painter.end();
   light_->setPixmap(picture);
-  light_->repaint();
+  light_->update();
 }
 
 bool TBZStatus::eventFilter(QObject* watched, QEvent* event) {

@@ -2,7 +2,9 @@
 #include "windows/result_table.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "foundation/text.h"
@@ -64,9 +66,30 @@ void TResultModel::Refresh() {
   if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, kTableColumns - 1));
 }
 
+namespace {
+// Cells are right-aligned numbers on one line: drawn as plain text, which costs a
+// fraction of the general item painting.
+class TNumberDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const int margin = option.widget != nullptr
+                           ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2
+                           : 3;
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(option.rect.adjusted(margin, 0, -margin, 0), Qt::AlignRight | Qt::AlignVCenter,
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+  }
+};
+}  // namespace
+
 TResultTable::TResultTable(const TStructure& s, int tag, QWidget* parent)
     : QTableView(parent), model_(s), button_(this), tag_(tag) {
   setModel(&model_);
+  setItemDelegate(new TNumberDelegate(this));
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::StrongFocus);

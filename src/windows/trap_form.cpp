@@ -107,8 +107,8 @@ void TMDITrapForm::ExitRule(int page, TEntryField& field) {
 void TMDITrapForm::ShowEntryError(TEntryField& field, TEntryError error) {
   double value = 0;
   const bool number = field.ReadValue(value);
-  QString text = field.objectName();
-  if (!number) text += QStringLiteral("(Invalid Value) ");
+  QString text = number ? QString() : QStringLiteral("(Invalid Value) ");
+  text += field.objectName();
   text += QStringLiteral("(%1,%2,%3) %4")
               .arg(LimitText(field.LowerLimit(), field.Decimals()),
                    LimitText(number ? value : 0, field.Decimals()),

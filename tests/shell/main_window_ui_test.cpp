@@ -291,11 +291,14 @@ class MainWindowTest : public QObject {
     QVERIFY(!status.TimerActive());
     QCOMPARE(status.ProgressMeter().isVisible(), false);
     status.SetStatusLine("working");
+    const QLabel* line = main.findChild<QLabel*>("StatusLine");
+    QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
     status.SetBusy(false);
     QVERIFY(status.Busy);
     status.SetBusy(false);
     QVERIFY(!status.Busy);
     QVERIFY(status.TimerActive());
+    QVERIFY(line->palette().color(QPalette::WindowText) != QColor(Qt::red));
     status.SetBusy(false);  // more offs than ons
     QCOMPARE(status.BusyCount, 0);
     QVERIFY(!status.Busy);

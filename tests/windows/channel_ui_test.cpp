@@ -133,7 +133,7 @@ class ChannelWindowTest : public QObject {
     // Text that is no number, and the circular window's error box.
     TypeAndTab(flow, "1-");
     QTRY_COMPARE(f.messages.size(), std::size_t(2));
-    QCOMPARE(f.messages[1].text, QStringLiteral("OvcSFCritFRate(Invalid Value) (0.01,0,100000) "
+    QCOMPARE(f.messages[1].text, QStringLiteral("(Invalid Value) OvcSFCritFRate(0.01,0,100000) "
                                                 "Value is not valid for this field type"));
     flow->selectAll();
     QTest::keyClicks(flow, "150");
@@ -334,6 +334,28 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(table.RedrawCount(), 0);
     QVERIFY(table.hasFocus());
     QVERIFY(table.AdjustButton().isVisible());
+  }
+
+  // Esc stops the fitting after the column under way; the header row keeps its height.
+  void escapeStopsColumnFitting() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kRatingPage);
+    TResultTable& table = trap.RatingTable();
+    const int fitted = table.columnWidth(0);
+    const int height = table.horizontalHeader()->height();
+    QCoreApplication::postEvent(&trap, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QTest::mouseClick(&table.AdjustButton(), Qt::LeftButton);
+    QCOMPARE(table.columnWidth(0), 2 * fitted);
+    QCOMPARE(table.columnWidth(1), fitted);
+    QCOMPARE(table.horizontalHeader()->height(), height);
+    QVERIFY(table.AdjustButton().isVisible());
+    QVERIFY(table.isVisible());
+    QVERIFY(!main.Status().Busy);
+    QCOMPARE(main.Status().StatusLine(), QString());
+    QVERIFY(main.FileMenu().menuAction()->isEnabled());
+    QVERIFY(trap.Field(kRatingPage, 14)->isEnabled());
   }
 };
 
