@@ -41,6 +41,10 @@ struct TProgramSettings {
   std::string WorkingProjectFile; // temporary working copy of the project
   std::string SettingsFileName;   // settings file
   std::string ProgramFileName = "zvr";  // the program's file name (temporary-file prefix)
+  std::vector<std::string> CommandLine;  // the program's arguments, for switch lookups (CHWTAB)
+  // The two files of the culvert headwater detail table (CHWTAB), made at start-up.
+  std::string DetailHWFile;
+  std::string DetailHFile;
 };
 
 // The one instance.
