@@ -38,7 +38,7 @@ void BM_WriteProjectSection(benchmark::State& state) {
   zvr::InitStructureFields(s, kind);
   for (auto _ : state) zvr::WriteProjectData(s, kind, 0, path);
 }
-BENCHMARK(BM_WriteProjectSection)->Arg(0)->Arg(1);
+BENCHMARK(BM_WriteProjectSection)->DenseRange(0, 3);
 
 void BM_ReadProjectSection(benchmark::State& state) {
   const auto kind = static_cast<TStructureKind>(state.range(0));
@@ -46,10 +46,10 @@ void BM_ReadProjectSection(benchmark::State& state) {
   zvr::TStructure s;
   for (auto _ : state) benchmark::DoNotOptimize(zvr::ReadProjectSection(s, kind, path, 0));
 }
-BENCHMARK(BM_ReadProjectSection)->Arg(0)->Arg(1);
+BENCHMARK(BM_ReadProjectSection)->DenseRange(0, 3);
 
-// Field set, section read, ranges and the computation of the saved page (page 0 here;
-// the profile and rating pages are timed with the channel computations).
+// Field set, section read, ranges and the computation of the saved page: page 0 for the
+// channels (critical depth), the performance curve of 10 increments for the culverts.
 void BM_Activation(benchmark::State& state) {
   const auto kind = static_cast<TStructureKind>(state.range(0));
   const std::string path = ProjectFile(kind);
@@ -59,7 +59,7 @@ void BM_Activation(benchmark::State& state) {
     benchmark::DoNotOptimize(zvr::ActivateStructure(s, kind, path, page));
   }
 }
-BENCHMARK(BM_Activation)->Arg(0)->Arg(1);
+BENCHMARK(BM_Activation)->DenseRange(0, 3);
 
 int RunCli(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;

@@ -7,6 +7,7 @@
 #include "channels/circular.h"
 #include "channels/computation_guard.h"
 #include "channels/trapezoidal.h"
+#include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
@@ -57,15 +58,17 @@ struct ProfileStart {
 
 void StoreRow(TStructure& s, int r, const SectionState& at, double x, double z, double y,
               double Sf) {
+  // Every value is computed by now: one fault check covers the row.
+  CheckFloatingPoint();
   auto& table = s.Table;
-  table[1][r] = Checked(x);
-  table[2][r] = Checked(z);
-  table[3][r] = Checked(z + y);
-  table[4][r] = Checked(y);
-  table[5][r] = Checked(at.A);
-  table[6][r] = Checked(at.V);
-  table[7][r] = Checked(at.hv);
-  table[8][r] = Checked(Sf);
+  table[1][r] = CheckedValue(x);
+  table[2][r] = CheckedValue(z);
+  table[3][r] = CheckedValue(z + y);
+  table[4][r] = CheckedValue(y);
+  table[5][r] = CheckedValue(at.A);
+  table[6][r] = CheckedValue(at.V);
+  table[7][r] = CheckedValue(at.hv);
+  table[8][r] = CheckedValue(Sf);
 }
 
 // The profile after the normal and critical depths; a circular one ends at the crown.

@@ -27,7 +27,7 @@ struct TProgramSettings {
   bool LogEnabled = false;     // lines are written to the message log
   bool DebugEnabled = false;   // debug mode
   int DebugLevel = 0;          // detail level; -1 means any level
-  std::vector<std::string> DebugModules;  // upper-case routine names with a detailed trace
+  std::vector<std::string> DebugModules;  // routine names with a detailed trace, any case
   bool DebugFileOpen = false;  // the debug trace file is open
   int DebugIndent = 0;         // indentation of debug lines, 0 to 100 spaces
   std::chrono::system_clock::time_point DebugTimerStart{};
@@ -41,6 +41,10 @@ struct TProgramSettings {
   std::string WorkingProjectFile; // temporary working copy of the project
   std::string SettingsFileName;   // settings file
   std::string ProgramFileName = "zvr";  // the program's file name (temporary-file prefix)
+  std::vector<std::string> CommandLine;  // the program's arguments, for switch lookups (CHWTAB)
+  // The two files of the culvert headwater detail table (CHWTAB), made at start-up.
+  std::string DetailHWFile;
+  std::string DetailHFile;
 };
 
 // The one instance.

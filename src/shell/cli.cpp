@@ -17,6 +17,7 @@
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
 #include "channels/channel_reports.h"
+#include "culverts/culvert_report.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/log.h"
@@ -126,7 +127,9 @@ std::string RunReport(const TCliOptions& options) {
   TStructure s;
   const int page = ActivateFromProject(s, options);
   if (!IsChannel(options.kind)) {
-    throw TCliError("the culvert report is not available in this build");
+    const std::string path = NewTempFileName(0);
+    UpdateHWReportFile(s, options.kind, path);
+    return ReportText(path);
   }
   // The Report command: the four page reports in page order, each recomputing its page.
   using Writer = void (*)(TStructure&, TStructureKind, const std::string&);

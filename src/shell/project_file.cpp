@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "culverts/detail_table.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/log.h"
@@ -162,14 +163,15 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < files.Names.size(); ++i)
     if (i != snapshot) files.Names[i] = NewTempFileName(0);
   TProgramSettings& s = Settings();
+  s.CommandLine = args;
   s.WorkingProjectFile = files[TTempFile::WorkingCopy];
   if (s.DebugEnabled)
     OpenDebugFile((fs::path(files[TTempFile::DebugFolder]).parent_path() / "Debug").string());
   OpenLogFile(files[TTempFile::MessageLog]);
   s.LogEnabled = !s.DebugEnabled;
-  if (HasSwitch(args, "CHWTAB")) {
-    CreateTextFile(files[TTempFile::DetailHW]);
-    CreateTextFile(files[TTempFile::DetailH]);
+  if (DetailTableOn()) {
+    s.DetailHWFile = files[TTempFile::DetailHW];
+    s.DetailHFile = files[TTempFile::DetailH];
   }
   return files;
 }
@@ -184,11 +186,8 @@ void ExitFiles(const TTempFiles& files, const std::string& settingsPath,
     ReportError(error, TMsgType::Error, "WriteSettings", "Write Settings File", true);
   }
   CloseDebugFile();
-  std::string table;
-  if (SwitchValue(args, "CHWTAB", table) >= 0 && !table.empty()) {
-    FileCopy(files[TTempFile::DetailHW], table);
-    FileAppend(files[TTempFile::DetailH], table);
-  }
+  s.CommandLine = args;
+  JoinDetailTableFiles();
   CloseLogFile();
   s.LogEnabled = false;
   if (s.DebugEnabled && s.DebugLevel >= 1) return;

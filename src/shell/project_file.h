@@ -78,9 +78,10 @@ bool SaveProjectAs(const TProjectCallbacks& callbacks);
 // "&Log File": snapshot of the message log, opened in a viewer titled " Message Log ".
 void ViewLogFile(const TTempFiles& files, const TProjectCallbacks& callbacks);
 
-// Files at start-up: the six temporary names (WorkingProjectFile is set), the debug file
-// in debug mode, the message log (LogEnabled unless in debug mode), and with the CHWTAB
-// switch the two detail-table files.
+// Files at start-up: the program's arguments kept in CommandLine, the six temporary names
+// (WorkingProjectFile is set), the debug file in debug mode, the message log (LogEnabled
+// unless in debug mode), and with the CHWTAB switch the two detail-table files
+// (DetailHWFile, DetailHFile), which the pipe performance curve rewrites.
 TTempFiles StartFiles(const std::vector<std::string>& args);
 // Files at exit: the working copy to the project file (no message box), the settings
 // file, the debug file closed, the detail tables joined into the CHWTAB file, the log

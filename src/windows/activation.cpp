@@ -6,7 +6,8 @@
 
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
-#include "foundation/errors.h"
+#include "culverts/culvert_fields.h"
+#include "culverts/culvert_page.h"
 
 namespace zvr {
 
@@ -60,9 +61,10 @@ void SetChannelBounds(TStructure& s, TStructureKind kind) {
 
 // The culverts' lower-bound step, which UpdateDecimalPlaces and ChangeUnits run.
 void CulvertLowerBoundStep(TStructure& s, TStructureKind kind) {
-  (void)s;
-  (void)kind;
-  throw ZvrError("The culvert field sets are not available in this build");
+  if (kind == TStructureKind::Pipe)
+    InitPipeLowerBounds(s);
+  else if (kind == TStructureKind::Box)
+    InitBoxLowerBounds(s);
 }
 
 // The bounds that depend on dp or on other inputs, as the range update sets them.
@@ -100,10 +102,9 @@ void InitStructureFields(TStructure& s, TStructureKind kind) {
   switch (kind) {
     case TStructureKind::Trapezoidal: InitTrapFields(s); return;
     case TStructureKind::Circular: InitCircFields(s); return;
-    case TStructureKind::Box:
-    case TStructureKind::Pipe: break;
+    case TStructureKind::Box: InitBoxFields(s); return;
+    case TStructureKind::Pipe: InitPipeFields(s); return;
   }
-  throw ZvrError("The culvert field sets are not available in this build");
 }
 
 void UpdateInputRanges(TStructure& s, TStructureKind kind) {
@@ -127,12 +128,10 @@ void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page) {
 }
 
 void ComputeStructurePage(TStructure& s, TStructureKind kind, int page) {
-  if (IsChannel(kind)) {
+  if (IsChannel(kind))
     UpdateChannelPage(s, kind, page);
-    return;
-  }
-  Settings().RecomputeNeeded = false;
-  throw ZvrError("The culvert computations are not available in this build");
+  else
+    UpdateCulvertPage(s, kind, true);
 }
 
 TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
@@ -169,9 +168,8 @@ void ResetStructureData(TStructure& s, TStructureKind kind, int page) {
   switch (kind) {
     case TStructureKind::Trapezoidal: SetTrapDefaults(s); break;
     case TStructureKind::Circular: SetCircDefaults(s); break;
-    case TStructureKind::Box:
-    case TStructureKind::Pipe:
-      throw ZvrError("The culvert field sets are not available in this build");
+    case TStructureKind::Box: InitBoxDefaults(s); break;
+    case TStructureKind::Pipe: InitPipeDefaults(s); break;
   }
   if (IsMetric()) ConvertIntoBounds(s, kind);
   Settings().RecomputeNeeded = true;

@@ -7,6 +7,7 @@
 
 #include "channels/channel_fields.h"
 #include "channels/channel_reports.h"
+#include "culverts/culvert_report.h"
 #include "support/fixture.h"
 #include "windows/activation.h"
 
@@ -151,6 +152,58 @@ TEST_F(CliTest, ErrorsAreOneSentenceAndLeaveNoPartialOutput) {
   const TRun help = Run("report --help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--structure"), std::string::npos);
+}
+
+TEST_F(CliTest, CulvertReportAndTableForEveryExample) {
+  for (const char* name : {"box-creek-crossing", "box-defaults", "pipe-road-crossing", "pipe-defaults"}) {
+    const std::string project = std::string(ZVR_EXAMPLES) + "/" + name + ".ZVR";
+    const TStructureKind kind = name[0] == 'b' ? TStructureKind::Box : TStructureKind::Pipe;
+    const std::string structure = kind == TStructureKind::Box ? "box" : "pipe";
+    TStructure s;
+    int page = 0;
+    ActivateStructure(s, kind, project, page);
+    UpdateHWReportFile(s, kind, Path("hw.txt"));
+    const TRun run = Run("report " + project + " --structure " + structure);
+    EXPECT_EQ(run.status, 0) << name << run.err;
+    EXPECT_EQ(run.out, ReadAll(Path("hw.txt"))) << name;
+
+    const TRun table = Run("table " + project + " -s " + structure + " --format json");
+    ASSERT_EQ(table.status, 0) << name << table.err;
+    const auto json = nlohmann::json::parse(table.out);
+    EXPECT_EQ(json["rows"].size(), static_cast<std::size_t>(s.Inputs[kind == TStructureKind::Box ? 12 : 11].Value) + 1)
+        << name;
+    EXPECT_EQ(json["headings"][2], "HW Inlet Ctrl (ft)") << name;
+  }
+}
+
+// Every example, every page, both commands and formats: a complete output, no error.
+TEST_F(CliTest, EveryExampleEveryPage) {
+  int runs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ZVR_EXAMPLES)) {
+    const std::string name = entry.path().filename().string();
+    const std::string structure = name.substr(0, name.find('-'));
+    const bool channel = structure == "trapezoidal" || structure == "circular";
+    const std::vector<std::string> pages =
+        channel ? std::vector<std::string>{"critical", "normal", "rating", "profile"}
+                : std::vector<std::string>{""};
+    for (const auto& page : pages) {
+      const std::string common = entry.path().string() + " -s " + structure +
+                                 (page.empty() ? "" : " --page " + page);
+      for (const std::string& command :
+           {"report " + common, "table " + common, "table " + common + " --format json",
+            "report " + common + " --units metric --decimals 3"}) {
+        const TRun run = Run(command);
+        ++runs;
+        EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << command;
+        if (command.starts_with("report"))
+          EXPECT_TRUE(run.out.ends_with("BRAVENTOR Hydraulics for Windows, Version 2.0.1\r\n")) << command;
+        else
+          EXPECT_GT(run.out.size(), 100u) << command;
+      }
+    }
+  }
+  EXPECT_EQ(runs, 4 * (4 * 4) + 4 * 4);  // four channel and four culvert examples
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 
 #include "channels/channel_fields.h"
+#include "culverts/culvert_fields.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -134,6 +135,52 @@ TEST_F(ActivationTest, UnitSwitchAndResetClampAgainstBoundsOfTheNewSystem) {
   EXPECT_NEAR(s.Inputs[11].Value, 605 * kFoot, 1e-9);
   EXPECT_FALSE(Settings().RecomputeNeeded);
   EXPECT_GT(s.Table[1][1], 0);  // the normal depth
+}
+
+TEST_F(ActivationTest, CulvertInvertsConvertAgainstTheConvertedDownstreamInvert) {
+  TStructure written;
+  InitPipeFields(written);
+  written.Inputs[7].Value = -50;  // downstream invert, ft
+  written.Inputs[8].Value = -48;  // upstream invert, ft
+  written.Inputs[11].Value = 150;  // more increments than the table holds
+  WriteProjectData(written, TStructureKind::Pipe, 0, Path("pipe.zvr"));
+  Settings().MetricUnits = 1;
+  SetUnitConstants();
+  TStructure s;
+  int page = 0;
+  ASSERT_EQ(ActivateStructure(s, TStructureKind::Pipe, Path("pipe.zvr"), page).Outcome,
+            TSectionOutcome::Read);
+  EXPECT_NEAR(s.Inputs[7].Value, -50 * kFoot, 1e-9);
+  EXPECT_NEAR(s.Inputs[8].Value, -48 * kFoot, 1e-9);  // not the default invert's bound
+  EXPECT_NEAR(s.Inputs[8].Lower, -50 * kFoot + 0.01, 1e-9);
+  EXPECT_EQ(s.Inputs[11].Value, 99);
+  EXPECT_FALSE(Settings().RecomputeNeeded);
+  EXPECT_EQ(s.TableHeaders[1], "Flow Rate (cu m/s)");
+  EXPECT_NEAR(s.Table[1][1], s.Inputs[9].Value, 1e-9);  // first flow rate of the curve
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ActivationTest, CulvertRangesSkipWholeNumbersAndFollowTheBoxInvert) {
+  TStructure pipe;
+  InitPipeFields(pipe);
+  pipe.Inputs[1].Value = 0.001;  // diameter below 10^-dp
+  pipe.Inputs[3].Value = 0;      // scale number below its bound of 1
+  UpdateInputRanges(pipe, TStructureKind::Pipe);
+  EXPECT_DOUBLE_EQ(pipe.Inputs[1].Value, 0.01);
+  EXPECT_EQ(pipe.Inputs[3].Value, 0);
+
+  TStructure box;
+  InitBoxFields(box);
+  box.Inputs[8].Value = 20;  // downstream invert
+  box.Inputs[9].Value = 5;   // upstream invert below it
+  UpdateDecimalPlaces(box, TStructureKind::Box, 0);
+  EXPECT_DOUBLE_EQ(box.Inputs[9].Lower, 20.01);
+  EXPECT_DOUBLE_EQ(box.Inputs[9].Value, 20.01);
+  Settings().DecimalPlaces = 3;
+  box.Inputs[9].Value = 5;
+  UpdateDecimalPlaces(box, TStructureKind::Box, 0);
+  EXPECT_DOUBLE_EQ(box.Inputs[9].Lower, 20.001);
+  EXPECT_EQ(box.Inputs[9].Value, 5);  // no clamping with three places
 }
 
 }  // namespace

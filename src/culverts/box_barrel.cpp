@@ -1,0 +1,145 @@
+// Rectangular barrel: geometry, normal depth, critical depth, full-flow head and the
+// direct-step backwater profile (the pipe's stopping rules, the box section).
+#include "culverts/box_barrel.h"
+
+#include <cmath>
+
+#include "culverts/culvert_math.h"
+#include "foundation/errors.h"
+#include "foundation/settings.h"
+#include "foundation/text.h"
+
+namespace zvr {
+
+namespace {
+using culvert_detail::Sqr;
+
+constexpr double kNormalTolerance = 0.001;  // ft or m
+constexpr int kNormalIterations = 30;
+constexpr int kBackwaterSteps = 100;
+}  // namespace
+
+double BoxArea(double d, double b, double y) { return b * (y < d ? y : d); }
+
+double BoxWettedPerimeter(double d, double b, double y) {
+  if (y >= d) return 2 * (d + b);
+  return b + 2 * y;
+}
+
+double BoxHydraulicRadius(double d, double b, double y) {
+  return BoxArea(d, b, y) / BoxWettedPerimeter(d, b, y);
+}
+
+double BoxVelocity(double d, double b, double y, double q) { return q / BoxArea(d, b, y); }
+
+BoxSection BoxSectionProperties(double d, double b, double y) {
+  BoxSection section;
+  section.A = BoxArea(d, b, y);
+  section.P = BoxWettedPerimeter(d, b, y);
+  section.R = section.A / section.P;
+  return section;
+}
+
+double BoxNormalDepth(TStructure& st, double d, double b, double s, double n, double q) {
+  if (s <= 0) return d;
+  const double kq = q * n / (std::sqrt(s) * Settings().ManningK * b);
+  double y = d / 2;
+  double h = 0;
+  int passes = 0;
+  while (passes < kNormalIterations) {
+    ++passes;
+    h = kq / POWER(BoxHydraulicRadius(d, b, y), 2.0 / 3.0);
+    y = std::sqrt(y * h);  // the geometric mean damps the iteration
+    if (std::fabs(h - y) < kNormalTolerance) break;
+  }
+  if (passes == kNormalIterations) {
+    CheckFloatingPoint();  // a search that ran on invalid numbers is an error, not a warning
+    AddWarningNote(st, "30 iterations of normal depth computation is not enough");
+    AddNote(st, "    at Flow Rate = " + FormatNumber(q, Settings().DecimalPlaces));
+  }
+  return h > d ? d : h;
+}
+
+CriticalFlow BoxCriticalDepth(double d, double b, double n, double q) {
+  const TProgramSettings& settings = Settings();
+  CriticalFlow result;
+  double dc = POWER(Sqr(q) / (Sqr(b) * settings.Gravity), 1.0 / 3.0);
+  if (dc > d) dc = d;
+  result.Depth = dc;
+  const double a = BoxArea(d, b, dc);
+  result.VelocityHead = a / (2 * b);
+  const double r = BoxHydraulicRadius(d, b, dc);
+  result.Slope = Sqr(q * n / (settings.ManningK * a * POWER(r, 2.0 / 3.0)));
+  return result;
+}
+
+double BoxFullFlowHead(bool partFull, double n, double ke, double l, double d, double b,
+                       double sumOfLength, double q) {
+  const TProgramSettings& settings = Settings();
+  const double a = d * b;
+  const double r = a / (2 * d + 2 * b);
+  const double v = q / a;
+  const double hv = Sqr(v) / settings.TwoG;
+  const double kConst = settings.TwoG / Sqr(settings.ManningK);
+  const double he = ke * hv;
+  const double hf = hv * Sqr(n) * kConst * (l - sumOfLength) / POWER(r, 4.0 / 3.0);
+  return partFull ? he + hf : hv + he + hf;
+}
+
+PipeBackwaterResult BoxBackwater(int profileCase, double n, double ke, double d, double b,
+                                 double l, double s, double dc, double yn, double q,
+                                 double startDepth) {
+  const TProgramSettings& settings = Settings();
+  const double k = settings.ManningK;
+  const double lower = BackwaterStepLower();
+  const double upper = BackwaterStepUpper();
+  const double t = std::fabs(yn - startDepth) / 50;
+  double step = t < lower ? lower : (t > upper ? upper : t);
+  if (profileCase == 1) step = -step;
+
+  PipeBackwaterResult result;
+  result.SumOfLength = 0;
+  double y = startDepth;
+  auto energy = [&](double depth, double& sf) {
+    const BoxSection section = BoxSectionProperties(d, b, depth);
+    const double v = q / section.A;
+    sf = Sqr(n) * Sqr(v) / (Sqr(k) * POWER(section.R, 4.0 / 3.0));
+    return depth + Sqr(v) / settings.TwoG;
+  };
+  double sf = 0;
+  double e = energy(y, sf);
+  for (int steps = 1;; ++steps) {
+    const double yPrev = y;
+    const double ePrev = e;
+    const double sfPrev = sf;
+    y = y + step;
+    if (y >= d) {
+      result.DepthAtInlet = d;
+      result.PortionFull = true;
+      result.HeadwaterFull = BoxFullFlowHead(true, n, ke, l, d, b, result.SumOfLength, q);
+      break;
+    }
+    if ((profileCase == 1 && y <= yn) || (profileCase == 3 && y >= yn)) {
+      result.DepthAtInlet = yn;
+      break;
+    }
+    if (y <= dc) {
+      result.DepthAtInlet = dc;
+      break;
+    }
+    e = energy(y, sf);
+    const double dx = std::fabs((ePrev - e) / (s - (sf + sfPrev) / 2));
+    result.SumOfLength += dx;
+    if (result.SumOfLength >= l) {  // the inlet lies inside this step
+      result.DepthAtInlet = yPrev + (y - yPrev) * (l + dx - result.SumOfLength) / dx;
+      break;
+    }
+    if (steps >= kBackwaterSteps) {
+      result.DepthAtInlet = startDepth;
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace zvr

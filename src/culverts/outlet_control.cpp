@@ -1,0 +1,229 @@
+// Outlet-control headwater of pipe and box culverts. The steps are tried in order;
+// the first that applies gives the result.
+#include "culverts/outlet_control.h"
+
+#include <cmath>
+#include <string>
+
+#include "culverts/box_barrel.h"
+#include "culverts/culvert_math.h"
+#include "culverts/pipe_barrel.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+
+namespace zvr {
+
+namespace {
+using culvert_detail::Sqr;
+using culvert_detail::TraceBool;
+
+constexpr double kNoFlow = 0.001;      // cfs or cu m/s
+constexpr double kHorizontal = 0.0001;  // ft/ft
+
+// A tailwater this close to normal depth is uniform flow (case 2).
+double UniformFlowTolerance() { return 1.0 / std::pow(10.0, Settings().DecimalPlaces); }
+
+// The pipe's trace lines: label, then a real right-aligned in 15 with 4 decimals.
+struct OCTrace {
+  bool on = DebugModuleOn(2, "PIPEOCHEADWATER");
+  void Line(const std::string& text) const {
+    if (on) WriteDebugLine(text);
+  }
+  void Value(const std::string& label, double x) const {
+    if (on) WriteDebugLine(label + culvert_detail::TraceReal(x, 15, 4));
+  }
+  void Text(const std::string& label, const std::string& text) const {
+    if (on) WriteDebugLine(label + text);
+  }
+};
+}  // namespace
+
+double PipeOCHeadWater(TStructure& st, double elo, double eli, double s, double l, double n,
+                       double ke, double d, double tw, double q, TDetailRow* detail) {
+  const OCTrace trace;
+  const double twe = tw + elo;
+  PipeBackwaterResult bw;  // PortionFull false, SumOfLength 0
+  double hwo = 0;
+  trace.Line(" --PipeOCHeadWater-->");
+  trace.Value(" FLRate=", q);
+  trace.Value(" TailWaterDepth=", tw);
+  trace.Value(" Slope=", s);
+  trace.Value(" ManN=", n);
+  trace.Value(" OutHgt=", d);
+  trace.Value(" OutWid=", d);
+  trace.Value(" TailWaterElev=", twe);
+  trace.Value(" DnStreamInvElev(Exterior)=", elo);
+  trace.Value(" UpStreamInvElev(Interior)=", eli);
+  trace.Line(" -----------------------------------");
+
+  // Step 0: no flow.
+  if (std::fabs(q) < kNoFlow) {
+    hwo = twe - eli;
+    if (hwo < 0) hwo = 0;
+    trace.Line(" Step0 -- (OCHW=" + culvert_detail::TraceReal(hwo, 15, 4) + ")");
+    return hwo;
+  }
+
+  // Step 1: submerged outlet, the barrel flows full.
+  if (tw >= d) {
+    const double h = PipeFullFlowHead(false, n, ke, l, d, 0, q, detail);
+    hwo = twe + h - eli;
+    if (detail) detail->HW[10] = h;
+    trace.Line(" Step 1");
+    trace.Value("   HeadwaterFull=", h);
+    trace.Value("   OCHW=", hwo);
+    return hwo;
+  }
+
+  if (std::fabs(s) < kHorizontal) {
+    // Step 2: horizontal barrel; normal depth is taken as the diameter.
+    const double yn = d;
+    const CriticalFlow critical = PipeCriticalDepth(d, n, q);
+    const double dc = critical.Depth;
+    const double depthAtOutlet = tw > dc ? tw : dc;
+    trace.Line(" STEP 2");
+    trace.Value("   NormDepth=", yn);
+    trace.Value("   CriticalDepth=", dc);
+    trace.Value("   DepthAtOutlet=", depthAtOutlet);
+    if (depthAtOutlet >= d) {
+      const double h = PipeFullFlowHead(false, n, ke, l, d, 0, q, detail);
+      hwo = twe + h - eli;
+      if (detail) detail->HW[10] = h;
+      trace.Line("   --FullFlow");
+      trace.Value("   HeadwaterFull=", h);
+      trace.Value("   OCHW=", hwo);
+      return hwo;
+    }
+    bw = PipeBackwater(3, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
+    trace.Line("   --BackWater");
+    trace.Value("   DepthAtInlet=", bw.DepthAtInlet);
+    trace.Text("   PartFull=", TraceBool(bw.PortionFull));
+    trace.Value("   SumOfLenth=", bw.SumOfLength);
+  } else {
+    // Step 3: sloping barrel.
+    const double yn = PipeNormalDepth(st, d, s, n, q);
+    const CriticalFlow critical = PipeCriticalDepth(d, n, q);
+    const double dc = critical.Depth;
+    trace.Line(" Step 3");
+    trace.Value("   NormalDepth=", yn);
+    trace.Value("   CriticalDepth=", dc);
+    trace.Value("   CriticalSlop=", critical.Slope);
+    trace.Value("   CriticalVelHead=", critical.VelocityHead);
+    if (dc >= yn) {
+      // Steep barrel.
+      trace.Line(" Step 3.1");
+      if (tw > dc) {
+        bw = PipeBackwater(1, n, ke, d, l, s, dc, yn, q, tw, detail);
+        trace.Value("   DepthAtOutlet=", tw);
+        trace.Value("   DepthAtInlet=", bw.DepthAtInlet);
+        if (bw.DepthAtInlet == dc) {  // the profile ends at critical depth: inlet control decides
+          trace.Value("   OCHW=", 0);
+          return 0;
+        }
+      } else {
+        bw.DepthAtInlet = dc;
+        trace.Value("   DepthAtOutlet=", tw);
+        trace.Value("   DepthAtInlet=", bw.DepthAtInlet);
+        trace.Value("   OCHW=", 0);
+        return 0;
+      }
+    } else {
+      // Mild barrel.
+      trace.Line("   --SubCritical");
+      int profileCase = 0;
+      double depthAtOutlet = 0;
+      if (tw > yn) {
+        profileCase = 1;
+        trace.Line("     ICase=1 -- BackWater");
+        depthAtOutlet = tw;
+        bw = PipeBackwater(1, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
+      } else if (std::fabs(yn - tw) <= UniformFlowTolerance()) {
+        profileCase = 2;
+        trace.Line("     ICase=2");
+        depthAtOutlet = tw;
+        bw.DepthAtInlet = tw;
+      } else {
+        profileCase = 3;
+        trace.Line("     ICase=3 -- BackWater");
+        depthAtOutlet = tw <= dc ? dc : tw;
+        bw = PipeBackwater(3, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
+      }
+      trace.Text("     iCase=", std::to_string(profileCase));
+      trace.Value("     DepthAtOutlet=", depthAtOutlet);
+      trace.Value("     DepthAtInlet=", bw.DepthAtInlet);
+    }
+  }
+
+  // Final step: a full upstream part, or the heads at the inlet.
+  trace.Line("  -- Step 3");
+  if (bw.PortionFull) {
+    const double crown = d + elo + (bw.SumOfLength / l) * (eli - elo);
+    hwo = bw.HeadwaterFull + crown - eli;
+    if (detail) detail->HW[10] = bw.HeadwaterFull;
+    trace.Text("     PartFull=", TraceBool(bw.PortionFull));
+    trace.Value("     SumOfLength=", bw.SumOfLength);
+    trace.Value("     HeadwaterFull=", bw.HeadwaterFull);
+    trace.Value("     HeadWElevFull=", crown);
+  } else {
+    const double a = PipeArea(d, bw.DepthAtInlet);
+    const double v = a > 0 ? q / a : 0;
+    const double hv = Sqr(v) / Settings().TwoG;
+    hwo = bw.DepthAtInlet + (1 + ke) * hv;
+    trace.Text("     PartFull=", TraceBool(bw.PortionFull));
+    trace.Value("     DepthAtInlet=", bw.DepthAtInlet);
+  }
+  trace.Value("     OCHW=", hwo);
+  return hwo;
+}
+
+double BoxOCHeadWater(TStructure& st, double elo, double eli, double s, double l, double n,
+                      double ke, double rise, double span, double tw, double q) {
+  const double d = rise;
+  const double twe = tw + elo;
+  PipeBackwaterResult bw;  // PortionFull false, SumOfLength 0
+
+  // Step 0: no flow.
+  if (std::fabs(q) < kNoFlow) {
+    const double hwo = twe - eli;
+    return hwo < 0 ? 0 : hwo;
+  }
+
+  // Step 1: submerged outlet, the barrel flows full.
+  if (tw >= d) return twe + BoxFullFlowHead(false, n, ke, l, d, span, 0, q) - eli;
+
+  if (std::fabs(s) < kHorizontal) {
+    // Step 2: horizontal barrel; normal depth is taken as the rise.
+    const double yn = d;
+    const double dc = BoxCriticalDepth(d, span, n, q).Depth;
+    const double depthAtOutlet = tw > dc ? tw : dc;
+    if (depthAtOutlet >= d) return twe + BoxFullFlowHead(false, n, ke, l, d, span, 0, q) - eli;
+    bw = BoxBackwater(3, n, ke, d, span, l, s, dc, yn, q, depthAtOutlet);
+  } else {
+    // Step 3: sloping barrel.
+    const double yn = BoxNormalDepth(st, d, span, s, n, q);
+    const double dc = BoxCriticalDepth(d, span, n, q).Depth;
+    if (dc >= yn) {
+      // Steep barrel.
+      if (tw <= dc) return 0;
+      bw = BoxBackwater(1, n, ke, d, span, l, s, dc, yn, q, tw);
+      if (bw.DepthAtInlet == dc) return 0;  // the profile ends at critical depth
+    } else if (tw > yn) {
+      bw = BoxBackwater(1, n, ke, d, span, l, s, dc, yn, q, tw);  // mild, case 1
+    } else if (std::fabs(yn - tw) <= UniformFlowTolerance()) {
+      bw.DepthAtInlet = tw;  // mild, case 2: uniform flow
+    } else {
+      bw = BoxBackwater(3, n, ke, d, span, l, s, dc, yn, q, tw <= dc ? dc : tw);  // mild, case 3
+    }
+  }
+
+  // Final step: a full upstream part, or the heads at the inlet (no guard for a zero area).
+  if (bw.PortionFull) {
+    const double crown = d + elo + (bw.SumOfLength / l) * (eli - elo);
+    return bw.HeadwaterFull + crown - eli;
+  }
+  const double v = q / BoxArea(d, span, bw.DepthAtInlet);
+  const double hv = Sqr(v) / Settings().TwoG;
+  return bw.DepthAtInlet + (1 + ke) * hv;
+}
+
+}  // namespace zvr

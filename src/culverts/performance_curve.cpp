@@ -1,0 +1,189 @@
+// Pipe and box performance-curve drivers.
+#include "culverts/performance_curve.h"
+
+#include <cmath>
+#include <optional>
+
+#include "culverts/box_barrel.h"
+#include "culverts/culvert_math.h"
+#include "culverts/detail_table.h"
+#include "culverts/inlet_control.h"
+#include "culverts/outlet_control.h"
+#include "culverts/pipe_barrel.h"
+#include "foundation/errors.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+
+namespace zvr {
+
+namespace {
+using culvert_detail::WholePart;
+
+void StartCurve() {
+  WriteLogLine("Culvert Performance Curve Computation (" + CurrentTimeText() + ")");
+  ClearFloatingPointFaults();
+}
+
+// Rows of a curve of n increments, within the table.
+int RowCount(int increments) {
+  if (increments + 1 <= 0) return 0;
+  return increments + 1 > kCulvertRows ? kCulvertRows : increments + 1;
+}
+
+void TraceStep(const char* text) {
+  if (DebugModuleOn(-1, "*")) WriteDebugLine(text);
+}
+
+void ReportCurveFault(TStructure& s, const std::exception& error, const char* place) {
+  ReportError(error, TMsgType::Warning, place, "Headwater Computation", false);
+  AddErrorNote(s, error.what());
+}
+
+// Every value of a row is checked before it is stored.
+void StoreResults(TStructure& s, int i, double hwi, double hwo, double yn, double dc,
+                  double depthAtOutlet, double velocity) {
+  CheckFloatingPoint();
+  const double values[] = {hwi, hwo, yn, dc, depthAtOutlet, velocity};
+  for (double v : values) CheckedValue(v);
+  s.Table[kColHWInlet][i] = hwi;
+  s.Table[kColHWOutlet][i] = hwo;
+  s.Table[kColNormalDepth][i] = yn;
+  s.Table[kColCriticalDepth][i] = dc;
+  s.Table[kColDepthAtOutlet][i] = depthAtOutlet;
+  s.Table[kColOutletVelocity][i] = velocity;
+}
+}  // namespace
+
+void Pipe_HeadWater(TStructure& s) {
+  StartCurve();
+  try {
+    const double d = s.Inputs[1].Value;
+    const int chart = WholePart(s.Inputs[2].Value);
+    const int scale = WholePart(s.Inputs[3].Value);
+    const double n = s.Inputs[4].Value;
+    const double ke = s.Inputs[5].Value;
+    const double l = s.Inputs[6].Value;
+    const double elo = s.Inputs[7].Value;
+    const double eli = s.Inputs[8].Value;
+    const double q0 = s.Inputs[9].Value;
+    const double dq = s.Inputs[10].Value;
+    const int increments = WholePart(s.Inputs[11].Value);
+    const double tw0 = s.Inputs[12].Value;
+    const double dtw = s.Inputs[13].Value;
+    const double slope = (eli - elo) / l;
+    // The old results go before a fault of the slope (zero length) is reported.
+    ClearResultTable(s);
+    s.ComputationNotes.clear();
+    CheckFloatingPoint();
+
+    std::optional<TDetailFiles> files;
+    if (DetailTableOn()) files.emplace();
+    TDetailRow detail;
+    TDetailRow* row = files ? &detail : nullptr;
+    const double k = Settings().ManningK;
+
+    const int rows = RowCount(increments);
+    for (int i = 1; i <= rows; ++i) {
+      detail.Reset();
+      const double q = q0 + (i - 1) * dq;
+      const double tw = tw0 + (i - 1) * dtw;
+      s.Table[kColFlowRate][i] = q;
+      s.Table[kColTailwater][i] = tw;
+
+      TraceStep("  Critical Depth");
+      const CriticalFlow critical = PipeCriticalDepth(d, n, q);
+      const double dc = critical.Depth;
+      double hwi = PipeICHeadWater(chart, scale, critical.VelocityHead, dc, d, slope, q);
+      TraceStep("  IC HeadWater");
+      double hwo = PipeOCHeadWater(s, elo, eli, slope, l, n, ke, d, tw, q, row);
+      TraceStep("  OC HeadWater");
+      if (DebugOn(0)) {  // debug mode shows elevations
+        hwi = hwi + eli;
+        hwo = hwo + eli;
+      }
+      const double yn = PipeNormalDepth(s, d, slope, n, q);
+      TraceStep("  Normal Depth");
+      const bool inletControl = hwi > hwo;
+      double depthAtOutlet = inletControl ? yn : (tw > dc ? tw : dc);
+      if (depthAtOutlet > d) depthAtOutlet = d;
+      const double velocity = PipeVelocity(d, depthAtOutlet, q);
+      TraceStep("  Flow Velocity");
+      StoreResults(s, i, hwi, hwo, yn, dc, depthAtOutlet, velocity);
+
+      if (files) {
+        detail.HW[0] = q;
+        detail.HW[1] = hwi / d;
+        detail.HW[2] = hwi;
+        detail.HW[3] = 0;
+        detail.HW[4] = hwi + eli;
+        detail.HW[5] = tw;
+        detail.HW[6] = dc;
+        detail.HW[7] = (dc + d) / 2;
+        detail.HW[8] = dc > (dc + d) / 2 ? dc : (dc + d) / 2;
+        detail.HW[9] = ke;
+        // HW[10], H: handed over by the outlet control
+        detail.HW[11] = hwo + elo;
+        detail.HW[12] = inletControl ? hwi : hwo;
+        detail.HW[13] = inletControl
+                            ? (k / n) * std::sqrt(slope) * POWER(PipeHydraulicRadius(d, yn), 2.0 / 3.0)
+                            : q / PipeArea(d, d);
+        files->WriteRow(detail, inletControl);
+      }
+    }
+    if (files) files->WriteLegends();
+  } catch (const std::exception& error) {
+    ReportCurveFault(s, error, "Pipe_HeadWater");
+  }
+}
+
+void Box_HeadWater(TStructure& s) {
+  StartCurve();
+  try {
+    const double b = s.Inputs[1].Value;
+    const double d = s.Inputs[2].Value;
+    const int chart = WholePart(s.Inputs[3].Value);
+    const int scale = WholePart(s.Inputs[4].Value);
+    const double n = s.Inputs[5].Value;
+    const double ke = s.Inputs[6].Value;
+    const double l = s.Inputs[7].Value;
+    const double elo = s.Inputs[8].Value;
+    const double eli = s.Inputs[9].Value;
+    const double q0 = s.Inputs[10].Value;
+    const double dq = s.Inputs[11].Value;
+    const int increments = WholePart(s.Inputs[12].Value);
+    const double tw0 = s.Inputs[13].Value;
+    const double dtw = s.Inputs[14].Value;
+    const double slope = (eli - elo) / l;
+    ClearResultTable(s);
+    s.ComputationNotes.clear();
+    CheckFloatingPoint();
+
+    if (DebugTraceOn(0)) WriteDebugLine("------------- HeadWater -------------");
+    const int rows = RowCount(increments);
+    for (int i = 1; i <= rows; ++i) {
+      const double q = q0 + (i - 1) * dq;
+      const double tw = tw0 + (i - 1) * dtw;
+      s.Table[kColFlowRate][i] = q;
+      s.Table[kColTailwater][i] = tw;
+
+      const CriticalFlow critical = BoxCriticalDepth(d, b, n, q);
+      const double dc = critical.Depth;
+      double hwi = BoxICHeadWater(chart, scale, critical.VelocityHead, dc, d, b, slope, q);
+      double hwo = BoxOCHeadWater(s, elo, eli, slope, l, n, ke, d, b, tw, q);
+      if (DebugOn(0)) {  // debug mode shows elevations
+        hwi = hwi + eli;
+        hwo = hwo + eli;
+      }
+      const double yn = BoxNormalDepth(s, d, b, slope, n, q);
+      double depthAtOutlet = hwi > hwo ? yn : (tw > dc ? tw : dc);
+      if (depthAtOutlet > d) depthAtOutlet = d;
+      const double velocity = q / BoxArea(d, b, depthAtOutlet);
+      StoreResults(s, i, hwi, hwo, yn, dc, depthAtOutlet, velocity);
+    }
+    if (DebugTraceOn(0)) WriteDebugLine("---------------------------------------");
+  } catch (const std::exception& error) {
+    ReportCurveFault(s, error, "Box_HeadWater");
+  }
+}
+
+}  // namespace zvr

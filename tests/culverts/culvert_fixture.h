@@ -1,0 +1,46 @@
+// Fixture of the culvert tests: default settings, the pipe or box field set loaded,
+// and a debug trace that can be opened in the scratch folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "culverts/culvert_fields.h"
+#include "foundation/structure.h"
+#include "support/fixture.h"
+
+namespace zvr::test {
+
+class CulvertTest : public CoreTest {
+ protected:
+  void UseMetric() {
+    Settings().MetricUnits = 1;
+    SetUnitConstants();
+  }
+  TStructure Pipe() {
+    TStructure s;
+    InitPipeFields(s);
+    return s;
+  }
+  TStructure Box() {
+    TStructure s;
+    InitBoxFields(s);
+    return s;
+  }
+  // Debug mode with the trace file open at level, tracing the modules named.
+  std::string StartTrace(int level, std::vector<std::string> modules) {
+    const std::string path = Path("debug.txt");
+    OpenDebugFile(path);
+    Settings().DebugLevel = level;
+    Settings().DebugModules = std::move(modules);
+    return path;
+  }
+  std::vector<std::string> TraceLines(const std::string& path) {
+    CloseDebugFile();
+    auto lines = ReadLines(path);
+    lines.erase(lines.begin(), lines.begin() + 3);  // the file's header
+    return lines;
+  }
+};
+
+}  // namespace zvr::test
