@@ -2,6 +2,7 @@
 // activation, the page switch, the compute driver's display side, field entry and exit.
 #include "windows/channel_form.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -675,6 +676,10 @@ bool TChannelForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && !destroying_) UpdateOutputFields();
   return TStructureForm::eventFilter(watched, event);
 }
+
+// The window lives as long as the main window, which destroys it at exit; a close request
+// of the window system (Ctrl+F4 in the multiple-document area) is refused.
+void TChannelForm::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void TChannelForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !destroying_) {

@@ -94,6 +94,7 @@ class TChannelForm : public TStructureForm {
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   struct TFieldEntry {

@@ -1,6 +1,7 @@
 // The channel windows driven as a person drives them: keys, Tab, tab clicks, menu
 // commands; asserting on the record, the panels, the tables and the working copy.
 #include <QHeaderView>
+#include <QPointer>
 #include <QTest>
 
 #include "../support/ui_fixture.h"
@@ -289,6 +290,19 @@ class ChannelWindowTest : public QObject {
     QVERIFY(!main.StructureAction(TStructureKind::Trapezoidal)->isEnabled());
     QVERIFY(main.StructureAction(TStructureKind::Circular)->isEnabled());
     main.StructuresMenu().hide();
+  }
+
+  // The window system may ask a structure window to close; it stays, and stays usable.
+  void closeRequestLeavesTheWindow() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    QPointer<TChannelForm> trap = &Window(main, TStructureKind::Trapezoidal);
+    QVERIFY(!trap->parentWidget()->close());
+    QApplication::processEvents();
+    QVERIFY(!trap.isNull());
+    QVERIFY(trap->isVisible());
+    TypeAndTab(trap->Field(kCriticalPage, 1), "210");
+    QCOMPARE(main.Structure().Inputs[1].Value, 210.0);
   }
 
   void ratingRowsFollowTheIncrements_data() {
