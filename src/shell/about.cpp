@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -32,7 +33,23 @@ QPixmap ProgramPicture(int size) {
   return picture;
 }
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+QPixmap WaitPicture(int size, bool second) {
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = size;
+  const QPolygonF top({QPointF(0.25 * s, 0.1 * s), QPointF(0.75 * s, 0.1 * s), QPointF(0.5 * s, 0.5 * s)});
+  const QPolygonF bottom({QPointF(0.5 * s, 0.5 * s), QPointF(0.75 * s, 0.9 * s), QPointF(0.25 * s, 0.9 * s)});
+  p.setPen(QPen(Qt::darkGray, s / 24));
+  p.setBrush(QColor(230, 190, 90));
+  p.drawPolygon(second ? bottom : top);
+  p.setBrush(Qt::NoBrush);
+  p.drawPolygon(second ? top : bottom);
+  return picture;
+}
+
+TAboutBox::TAboutBox(QWidget* parent, bool debugMode) : QDialog(parent) {
   setObjectName("AboutBox");
   setWindowTitle(QStringLiteral("About"));
   auto* layout = new QVBoxLayout(this);
@@ -50,9 +67,26 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
                              this);
   version->setObjectName("VersionLabel");
   version->setAlignment(Qt::AlignCenter);
-  auto* close = new QPushButton(QStringLiteral("Close"), this);
-  close->setDefault(true);
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  QAbstractButton* close = nullptr;
+  if (debugMode) {
+    auto* wait = new QToolButton(this);
+    wait->setObjectName("WaitPicture");
+    wait->setAutoRaise(true);
+    wait->setIconSize(QSize(32, 32));
+    wait->setIcon(WaitPicture(32, false));
+    connect(&wait_, &QTimer::timeout, this, [this, wait] {
+      second_ = !second_;
+      wait->setIcon(WaitPicture(32, second_));
+      wait_.setInterval(second_ ? 1000 : 500);
+    });
+    wait_.start(500);
+    close = wait;
+  } else {
+    auto* button = new QPushButton(QStringLiteral("Close"), this);
+    button->setDefault(true);
+    close = button;
+  }
+  connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
   for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(picture),
                      static_cast<QWidget*>(version), static_cast<QWidget*>(close)})
     layout->addWidget(w, 0, Qt::AlignHCenter);

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include "foundation/settings.h"
@@ -11,10 +12,16 @@ namespace zvr {
 
 class TBZStatus;
 
+// In debug mode a picture that alternates between "WAIT1" and "WAIT2" takes the place of
+// the Close button; clicking it closes the box.
 class TAboutBox : public QDialog {
   Q_OBJECT
  public:
-  explicit TAboutBox(QWidget* parent = nullptr);
+  TAboutBox(QWidget* parent, bool debugMode);
+
+ private:
+  QTimer wait_;
+  bool second_ = false;
 };
 
 // Borderless, centred, partly transparent; stops the resource timer while it exists.
@@ -32,5 +39,7 @@ class TSplashForm : public QWidget {
 
 // The program's picture: a channel cross-section with its water surface.
 QPixmap ProgramPicture(int size);
+// The debug-mode pictures "WAIT1" (sand above) and "WAIT2" (sand below): an hourglass.
+QPixmap WaitPicture(int size, bool second);
 
 }  // namespace zvr

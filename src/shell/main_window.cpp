@@ -540,7 +540,7 @@ void THydraulicsForm::Customize() {
 void THydraulicsForm::AboutClick() {
   status_->StopResourceTimer();
   {
-    TAboutBox about(this);
+    TAboutBox about(this, Settings().DebugEnabled);
     about.exec();
   }
   status_->StartResourceTimer();

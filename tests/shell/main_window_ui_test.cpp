@@ -1,6 +1,8 @@
 // The main window: start-up and the command line, settings, the project commands, the
 // options dialog, the status bar and busy light, and closing with each answer.
+#include <QAbstractButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
@@ -368,13 +370,25 @@ class MainWindowTest : public QObject {
     const std::string debugFile =
         (fs::path(main.TempFiles()[TTempFile::DebugFolder]).parent_path() / "Debug").string();
     const std::string working = Settings().WorkingProjectFile;
+    // The About box shows the waiting picture instead of the Close button; a click closes it.
+    bool picture = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* about = QApplication::activeModalWidget();
+      if (about == nullptr) return;
+      auto* wait = about->findChild<QAbstractButton*>("WaitPicture");
+      picture = wait != nullptr && about->findChild<QPushButton*>() == nullptr;
+      if (wait != nullptr) wait->click();
+      else about->close();
+    });
+    main.Action("About1")->trigger();
+    QVERIFY(picture);
     f.answers.push_back(QMessageBox::No);
     QVERIFY(f.CloseMain());
     const std::string trace = ReadAll(debugFile);
     QVERIFY(trace.find("ActivateForm(Trapezoidal)") != std::string::npos);
     QVERIFY(trace.find("Trapezoidal Channel:") != std::string::npos);
     QVERIFY(fs::exists(fs::path(working).parent_path()));
-    fs::remove_all(fs::path(working).parent_path());
+    RemoveTempFolder();
   }
 };
 
