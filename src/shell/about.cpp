@@ -15,7 +15,9 @@
 namespace zvr {
 
 QPixmap ProgramPicture(int size) {
-  QPixmap picture(size, size);
+  const qreal ratio = qApp->devicePixelRatio();
+  QPixmap picture(static_cast<int>(size * ratio), static_cast<int>(size * ratio));
+  picture.setDevicePixelRatio(ratio);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
@@ -34,7 +36,9 @@ QPixmap ProgramPicture(int size) {
 }
 
 QPixmap WaitPicture(int size, bool second) {
-  QPixmap picture(size, size);
+  const qreal ratio = qApp->devicePixelRatio();
+  QPixmap picture(static_cast<int>(size * ratio), static_cast<int>(size * ratio));
+  picture.setDevicePixelRatio(ratio);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);

@@ -562,6 +562,10 @@ void THydraulicsForm::closeEvent(QCloseEvent* event) {
     return;
   }
   if (!IsPlainExistingFile(s.ProjectFileName)) {
+    if (!Dialogs().Question) {
+      event->ignore();
+      return;
+    }
     const auto answer = Dialogs().Question(
         this, QStringLiteral("ZVR"),
         QStringLiteral("Project file does not exist. \nDo you want to create one?\n\n"

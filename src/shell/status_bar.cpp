@@ -207,7 +207,10 @@ void TBZStatus::StopResourceTimer() {
 void TBZStatus::ShowResource() { resource_->setText(ResourceText(display_)); }
 
 void TBZStatus::DrawLight() {
-  QPixmap picture(kLightSize, kLightSize);
+  // Drawn at the screen's pixel density, so that the light stays crisp when scaled.
+  const qreal ratio = light_->devicePixelRatioF();
+  QPixmap picture(static_cast<int>(kLightSize * ratio), static_cast<int>(kLightSize * ratio));
+  picture.setDevicePixelRatio(ratio);
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -54,6 +54,8 @@ class TUiFixture {
   }
   ~TUiFixture() {
     main.reset();
+    Dialogs().Message = {};
+    Dialogs().Question = {};
     SetErrorPresenter({});
     CloseLogFile();
     CloseDebugFile();
