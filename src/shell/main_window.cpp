@@ -62,7 +62,6 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
                                  const std::string& programPath)
     : args_(args) {
   setObjectName("HydraulicsForm");
-  QApplication::setApplicationDisplayName(QString());
   QApplication::setApplicationName(QString::fromLatin1(kProgramName.data(),
                                                        static_cast<qsizetype>(kProgramName.size())));
   AskFileName = [this](const TFileDialogRequest& request) { return RealFileDialog(request); };
@@ -292,11 +291,7 @@ TStructureForm* THydraulicsForm::ActiveForm() const {
 }
 
 void THydraulicsForm::Start() {
-  TSplashForm* splash = nullptr;
-  {
-    auto owned = std::make_unique<TSplashForm>(*status_, Settings().CurrentStructure);
-    splash = owned.release();
-  }
+  auto splash = std::make_unique<TSplashForm>(*status_, Settings().CurrentStructure);
   // The structure windows exist, hidden, from here on.
   const std::array<TStructureKind, 2> kinds{TStructureKind::Trapezoidal, TStructureKind::Circular};
   for (TStructureKind kind : kinds) {
@@ -315,7 +310,7 @@ void THydraulicsForm::Start() {
   splash->show();
   QApplication::processEvents();
   ChangeForm(Settings().CurrentStructure);
-  delete splash;
+  splash.reset();
   SetBusy(false);
 }
 
@@ -339,7 +334,7 @@ void THydraulicsForm::ShowDataRange() {
 
 void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
   QAction* item = kind ? StructureAction(*kind) : nullptr;
-  if (item != nullptr && item->isChecked()) return;
+  if (item != nullptr && (item->isChecked() || Form(*kind) == nullptr)) return;
   const QString name = kind && Form(*kind) != nullptr ? Form(*kind)->StructureName() : QString();
   {
     const TDebugScope debug("ChangeForm");

@@ -13,6 +13,7 @@
 
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
+#include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
@@ -88,6 +89,17 @@ class TTrace {
   bool on_;
 };
 
+// Runs a handler of a control; an error goes to the error report, never into the toolkit's
+// event loop.
+template <typename F>
+void Guarded(const char* place, const char* action, F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ReportError(e, TMsgType::Error, place, action, true);
+  }
+}
+
 // Busy light on for the life of the object (also when something throws).
 class TBusy {
  public:
@@ -122,7 +134,8 @@ TChannelForm::TChannelForm(TStructureKind kind, TStructure& s, TWindowHost& host
     tabs_->addTab(PageCaption(page));
   }
   if (kind == TStructureKind::Trapezoidal) SetHint(tabs_, "Select the computation method");
-  connect(tabs_, &QTabBar::currentChanged, this, &TChannelForm::TabSet1Click);
+  connect(tabs_, &QTabBar::currentChanged, this,
+          [this](int page) { Guarded("TabSet1Click", "Page", [&] { TabSet1Click(page); }); });
   for (auto& entry : fields_) entry.field->setMaxLength(entry.spec->maxLength);
   setEnabled(false);
 }
@@ -188,7 +201,8 @@ void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields
       inGrid->addWidget(spin, row, 2, Qt::AlignLeft);
     }
     connect(field, &TEntryField::entered, this, &TChannelForm::FieldEnter);
-    connect(field, &TEntryField::exited, this, &TChannelForm::FieldExit);
+    connect(field, &TEntryField::exited, this,
+            [this](TEntryField* f) { Guarded("OvcSFExit", "Field exit", [&] { FieldExit(f); }); });
     connect(field, &TEntryField::entryError, this,
             [this](TEntryField* f, TEntryError error) { ShowEntryError(*f, error); });
     fields_.push_back({&spec, field, unit});
@@ -260,10 +274,12 @@ void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields
           table->AdjustButton().setEnabled(true);
         }
       } restore{this, table, count};
-      host_.AdjustTable(*table);
+      Guarded("TBLBtnAdjClick", "Adjust table", [&] { host_.AdjustTable(*table); });
       table->setFocus(Qt::OtherFocusReason);
     });
-    connect(table, &TResultTable::entered, this, &TChannelForm::UpdateOutputFields);
+    connect(table, &TResultTable::entered, this, [this] {
+      Guarded("UpdateOutputFields", "Compute", [&] { UpdateOutputFields(); });
+    });
     grid->addWidget(table, 1, 0, 1, 3);
     grid->setRowStretch(1, 1);
     (page == kRatingPage ? rating_ : profile_) = table;
@@ -673,7 +689,8 @@ void TChannelForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TChannelForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && !destroying_) UpdateOutputFields();
+  if (event->type() == QEvent::MouseButtonPress && !destroying_)
+    Guarded("UpdateOutputFields", "Compute", [&] { UpdateOutputFields(); });
   return TStructureForm::eventFilter(watched, event);
 }
 
