@@ -200,6 +200,7 @@ void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields
       }
       inGrid->addWidget(spin, row, 2, Qt::AlignLeft);
     }
+    field->installEventFilter(this);
     connect(field, &TEntryField::entered, this, &TChannelForm::FieldEnter);
     connect(field, &TEntryField::exited, this,
             [this](TEntryField* f) { Guarded("OvcSFExit", "Field exit", [&] { FieldExit(f); }); });
@@ -247,6 +248,7 @@ void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields
 
   if (page == kRatingPage || page == kProfilePage) {
     auto* table = new TResultTable(s_, page, sheet);
+    table->installEventFilter(this);
     const auto headings = ChannelTableHeadings(page);
     for (int c = 1; c <= kTableColumns; ++c)
       table->Model().SetHeading(c, QString::fromLatin1(headings[static_cast<std::size_t>(c - 1)].data(),
@@ -689,7 +691,11 @@ void TChannelForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TChannelForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && !destroying_)
+  // The window sees Esc before its fields and tables do.
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    Settings().CancelRequested = true;
+  if (event->type() == QEvent::MouseButtonPress && !destroying_ && qobject_cast<QLabel*>(watched))
     Guarded("UpdateOutputFields", "Compute", [&] { UpdateOutputFields(); });
   return TStructureForm::eventFilter(watched, event);
 }

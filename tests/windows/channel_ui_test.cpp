@@ -370,6 +370,10 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(main.FileMenu().menuAction()->isEnabled());
     QVERIFY(trap.Field(kRatingPage, 14)->isEnabled());
+    // Esc typed in a field reaches the window too.
+    Settings().CancelRequested = false;
+    QTest::keyClick(trap.Field(kRatingPage, 12), Qt::Key_Escape);
+    QVERIFY(Settings().CancelRequested);
   }
 };
 
