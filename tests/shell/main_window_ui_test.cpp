@@ -118,6 +118,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
     QVERIFY(!main.Status().Busy);
     QVERIFY(main.Status().TimerActive());
+    const std::string log = ReadAll(main.TempFiles()[TTempFile::MessageLog]);
+    QVERIFY(log.find(std::string(80, '-') + "\r\nTRAPEZOIDAL CHANNEL ANALYSIS\r\n") != std::string::npos);
+  }
+
+  void splashNamesTheStructureAndHoldsTheTimer() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    {
+      TSplashForm splash(main.Status(), TStructureKind::Circular);
+      QCOMPARE(splash.StructureText(), QStringLiteral("Circular\nChannel"));
+      QCOMPARE(qRound(splash.windowOpacity() * 255), 175);
+      QVERIFY(!main.Status().TimerActive());
+    }
+    QVERIFY(main.Status().TimerActive());
   }
 
   void settingsFileOfAnotherVersionIsIgnored() {
