@@ -115,9 +115,13 @@ void StepProfile(TStructure& s, const Section& section, const ProfileStart& star
       const double hf = (x - xPrev) * (SfPrev + Sf) / 2;
       const double HTarget = HPrev + hf;
       y = (H + HTarget) / 2 - at.hv - z;
-      // No fault check per pass: the passes are bounded, and StoreRow checks the result.
       if (std::fabs(H - HTarget) < 1e-4) break;
     }
+    // One fault check per section rather than per pass: a fault leaves the later passes
+    // infinite or not-a-number with nothing logged, so it only has to be caught before
+    // the crown test, which an infinite depth would otherwise pass.
+    CheckFloatingPoint();
+    CheckedValue(y);
     if (circular && y >= diameter) {
       AddNote(s, "*** Profile terminated at station = " + FormatFixed(x, dp));
       AddNote(s, "    Water Surface (" + FormatFixed(y, dp) + ") equals or exceeds channel diameter (" +

@@ -200,6 +200,27 @@ TEST_F(TableTest, CircularProfileEndsBeforeTheSectionThatReachesTheCrown) {
   EXPECT_EQ(lines.back(), s.ComputationNotes[1]);
 }
 
+TEST_F(TableTest, FaultInABalanceEndsTheProfileBeforeTheCrownTest) {
+  // 0.001 cfs in a 500,000 ft pipe: the area of so shallow a segment is lost to
+  // cancellation and turns negative; in the third section's balance POWER gives 0 for the
+  // negative radius and the friction slope divides by zero. The fault ends the profile;
+  // the infinite depth it leaves must not pass for a depth at the crown.
+  TStructure s = CircRecord();
+  s.Inputs[1].Value = 0.001;
+  s.Inputs[4].Value = 500000;
+  s.Inputs[6].Value = 0.01;
+  s.Inputs[7].Value = 100;
+  s.Inputs[8].Value = 0;
+  s.Inputs[9].Value = 0.001;
+  Circ_StandardStep(s);
+  EXPECT_EQ(s.ComputationNotes,
+            (std::vector<std::string>{"*** Warning: 30 iterations of normal depth computation is not enough",
+                                      "    at Flow Rate = 0.00",
+                                      "*** Error: Floating point division by zero"}));
+  EXPECT_EQ(FilledRows(s), 2);
+  EXPECT_EQ(s.Table[1][2], 0.01);
+}
+
 TEST_F(TableTest, ErrorInARowKeepsTheRowsBefore) {
   // A negative depth increment reaches depth 0 at row 6: 0/0 there.
   const std::string log = StartLog();
