@@ -462,7 +462,37 @@ std::optional<std::string> THydraulicsForm::RealFileDialog(const TFileDialogRequ
     dialog.setFileMode(QFileDialog::AnyFile);  // a new name may start a project
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first().toStdString();
+  return ConfirmChosenFile(this, request, dialog.selectedFiles().first().toStdString());
+}
+
+std::optional<std::string> ConfirmChosenFile(QWidget* parent, const TFileDialogRequest& request,
+                                             const std::string& path) {
+  const fs::path chosen(path);
+  std::error_code error;
+  if (!fs::is_directory(chosen.parent_path(), error)) {
+    ShowMessage(parent, TBoxKind::Warning, Q(request.Title),
+                Q(chosen.parent_path().string()) + QStringLiteral("\nPath does not exist."));
+    return std::nullopt;
+  }
+  const bool exists = fs::exists(chosen, error);
+  if (!request.Save && !exists) {
+    const auto answer = Dialogs().Question
+                            ? Dialogs().Question(parent, Q(request.Title),
+                                                 Q(chosen.filename().string()) +
+                                                     QStringLiteral("\nThis file does not exist.\n"
+                                                                    "Create the file?"),
+                                                 QMessageBox::Yes | QMessageBox::No)
+                            : QMessageBox::No;
+    if (answer != QMessageBox::Yes) return std::nullopt;
+  }
+  const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if (request.Save && exists &&
+      (fs::status(chosen, error).permissions() & writeBits) == fs::perms::none) {
+    ShowMessage(parent, TBoxKind::Warning, Q(request.Title),
+                Q(chosen.filename().string()) + QStringLiteral("\nThis file is read-only."));
+    return std::nullopt;
+  }
+  return path;
 }
 
 void THydraulicsForm::Guarded(const char* place, const char* action,

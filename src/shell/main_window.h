@@ -28,6 +28,12 @@ namespace zvr {
 
 class TCustomizeDlg;
 
+// What the file dialog checks once a name was chosen: the folder must exist; Open asks
+// before it takes a name that does not exist (a new project); Save refuses a read-only
+// file. The name, or nothing when refused.
+std::optional<std::string> ConfirmChosenFile(QWidget* parent, const TFileDialogRequest& request,
+                                             const std::string& path);
+
 class THydraulicsForm : public QMainWindow, public TWindowHost {
   Q_OBJECT
  public:

@@ -270,6 +270,27 @@ class MainWindowTest : public QObject {
     QVERIFY(ReadAll(fresh).find("Input.FlowRate=280.0000000") != std::string::npos);
   }
 
+  void chosenFileChecks() {
+    TUiFixture f;
+    TFileDialogRequest open;
+    open.Title = "Open Project";
+    TFileDialogRequest save;
+    save.Save = true;
+    save.Title = "Save Project As";
+    const std::string missing = f.Path("new.ZVR");
+    f.answers = {QMessageBox::No, QMessageBox::Yes};
+    QVERIFY(!ConfirmChosenFile(nullptr, open, missing));
+    QCOMPARE(ConfirmChosenFile(nullptr, open, missing), std::optional<std::string>(missing));
+    QCOMPARE(f.questions.size(), std::size_t(2));
+    QCOMPARE(ConfirmChosenFile(nullptr, save, missing), std::optional<std::string>(missing));
+    QVERIFY(!ConfirmChosenFile(nullptr, save, f.Path("gone/x.ZVR")));
+    const std::string locked = f.Path("locked.ZVR");
+    WriteText(locked, "");
+    fs::permissions(locked, fs::perms::owner_read);
+    QVERIFY(!ConfirmChosenFile(nullptr, save, locked));
+    QVERIFY(f.messages.back().text.endsWith("This file is read-only."));
+  }
+
   void resetData() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
