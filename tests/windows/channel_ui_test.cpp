@@ -305,6 +305,28 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(main.Structure().Inputs[1].Value, 210.0);
   }
 
+  // Keyboard only: Tab walks the page's fields in order, then the table, then the tab
+  // selector, whose arrow keys switch the page.
+  void keyboardWalksThePage() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kRatingPage);
+    const int order[] = {2, 3, 4, 5, 6, 12, 13, 14};
+    trap.Field(kRatingPage, 2)->setFocus();
+    QTRY_VERIFY(trap.Field(kRatingPage, 2)->hasFocus());
+    for (int slot : order) {
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(trap.Field(kRatingPage, slot)));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&trap.RatingTable()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&trap.TabSet()));
+    QTest::keyClick(&trap.TabSet(), Qt::Key_Right);
+    QCOMPARE(trap.CurrentPage(), int(kProfilePage));
+    QCOMPARE(main.TitlePanel(), QStringLiteral(" Trapezoidal Channel - Water Surface Profile "));
+  }
+
   void ratingRowsFollowTheIncrements_data() {
     QTest::addColumn<QString>("increments");
     QTest::addColumn<int>("rows");
