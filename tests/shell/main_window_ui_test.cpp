@@ -168,6 +168,8 @@ class MainWindowTest : public QObject {
     QVERIFY(ini.find("DecimalPlaces=3") != std::string::npos);
     QVERIFY(ini.find("UnitsOfMeasurement=Metric") != std::string::npos);
     QVERIFY(ini.find("Structure=1") != std::string::npos);
+    QVERIFY(ini.find("Resource=5") != std::string::npos);
+    QVERIFY(ini.find("Placement.NormPosRight=") != std::string::npos);
   }
 
   // Closing with AutoSave on and no project: each answer to the question.
