@@ -64,10 +64,6 @@ constexpr std::array<const char*, 4> kPageCaptions{"Critical Depth", "Normal Dep
 
 int Whole(double count) { return static_cast<int>(std::trunc(count)); }
 
-QString LimitText(double limit, int decimals) {
-  return QString::fromStdString(TrimZeros(FormatFixed(limit, decimals), 0));
-}
-
 // Writes one trace line around an operation while debug mode is on.
 class TTrace {
  public:
@@ -160,6 +156,11 @@ int TChannelForm::Dp() const { return Settings().DecimalPlaces; }
 
 bool TChannelForm::Trace() const { return kind_ == TStructureKind::Trapezoidal; }
 
+int TChannelForm::CountSlot(int page) const {
+  const bool trap = kind_ == TStructureKind::Trapezoidal;
+  return page == kRatingPage ? (trap ? 14 : 12) : (trap ? 9 : 7);
+}
+
 void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields) {
   auto* sheet = new QWidget(pages_);
   sheet->setObjectName(QStringLiteral("Page%1").arg(page));
@@ -249,19 +250,15 @@ void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields
   if (page == kRatingPage || page == kProfilePage) {
     auto* table = new TResultTable(s_, page, sheet);
     table->installEventFilter(this);
-    const auto headings = ChannelTableHeadings(page);
-    for (int c = 1; c <= kTableColumns; ++c)
-      table->Model().SetHeading(c, QString::fromLatin1(headings[static_cast<std::size_t>(c - 1)].data(),
-                                                       static_cast<qsizetype>(headings[static_cast<std::size_t>(c - 1)].size())));
+    int column = 1;
+    for (std::string_view heading : ChannelTableHeadings(page))
+      table->Model().SetHeading(column++, QString::fromStdString(std::string(heading)));
     table->setObjectName(page == kRatingPage ? "TBLRating" : "TBLProfile");
     table->AdjustButton().setObjectName(page == kRatingPage ? "TBLRateBtnAdj" : "TBLProfBtnAdj");
     SetHint(&table->AdjustButton(), "Adjust table|Click to adjust table columns width");
     connect(&table->AdjustButton(), &QToolButton::clicked, this, [this, table] {
       // Column fitting on request: menus, count field and button off meanwhile.
-      TEntryField* count =
-          Field(table->Tag(), table->Tag() == kRatingPage
-                                  ? (kind_ == TStructureKind::Trapezoidal ? 14 : 12)
-                                  : (kind_ == TStructureKind::Trapezoidal ? 9 : 7));
+      TEntryField* count = Field(table->Tag(), CountSlot(table->Tag()));
       host_.EnableMainMenus(false);
       if (count != nullptr) count->setEnabled(false);
       table->AdjustButton().setEnabled(false);
@@ -511,9 +508,7 @@ void TChannelForm::UpdateInputFields(int page) {
 void TChannelForm::SetTableRows(int page) {
   TResultTable* table = TableOf(page);
   if (table == nullptr) return;
-  const bool trap = kind_ == TStructureKind::Trapezoidal;
-  const std::size_t countSlot = page == kRatingPage ? (trap ? 14 : 12) : (trap ? 9 : 7);
-  const int count = Whole(s_.Inputs[countSlot].Value);
+  const int count = Whole(s_.Inputs[static_cast<std::size_t>(CountSlot(page))].Value);
   SetTableRedrawMode(*table, false);
   table->Model().SetDataRows(page == kRatingPage ? count + 1 : count);
   SetTableRedrawMode(*table, true);
@@ -662,9 +657,7 @@ void TChannelForm::FieldExit(TEntryField* field) {
   if (!field->ReadValue(value) || !field->IsValid()) return;
   s_.Inputs[static_cast<std::size_t>(field->Tag())].Value = value;
   ShowFieldValue(field->Tag());
-  const bool trap = kind_ == TStructureKind::Trapezoidal;
-  if (field->Tag() == (trap ? 9 : 7) && page_ == kProfilePage) SetTableRows(kProfilePage);
-  if (field->Tag() == (trap ? 14 : 12) && page_ == kRatingPage) SetTableRows(kRatingPage);
+  if (TableOf(page_) != nullptr && field->Tag() == CountSlot(page_)) SetTableRows(page_);
   ExitRule(page_, *field);
   if (Settings().AutoCompute)
     UpdateOutputData(page_, true);

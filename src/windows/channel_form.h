@@ -125,6 +125,8 @@ class TChannelForm : public TStructureForm {
   void UpdateOutputFields() { UpdateOutputData(page_, false); }
   TResultTable* TableOf(int page);
   bool Trace() const;
+  // The slot of the count that sets the table's rows: increments (rating), sections (profile).
+  int CountSlot(int page) const;
 
   TStructureKind kind_;
   int page_ = 0;

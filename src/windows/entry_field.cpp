@@ -17,6 +17,10 @@ QString EntryErrorText(TEntryError error) {
                                           : QStringLiteral("Value is not valid for this field type");
 }
 
+QString LimitText(double limit, int decimals) {
+  return QString::fromStdString(TrimZeros(FormatFixed(limit, decimals), 0));
+}
+
 TEntryField::TEntryField(int slot, QWidget* parent) : QLineEdit(parent), tag_(slot) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // Typing clears the error look; the mark itself is QLineEdit's modified flag.

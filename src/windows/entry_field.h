@@ -14,6 +14,10 @@ enum class TEntryError { OutOfRange, NotANumber };
 // "Value is not within required range", "Value is not valid for this field type".
 QString EntryErrorText(TEntryError error);
 
+// A limit as a field shows it: with the field's decimals, superfluous zeros dropped
+// (0.01, 100000).
+QString LimitText(double limit, int decimals);
+
 // Characters a field accepts besides editing keys.
 inline const QString kRealChars = QStringLiteral("0123456789+-.");
 inline const QString kDigitChars = QStringLiteral("0123456789");

@@ -58,10 +58,6 @@ constexpr TChannelFieldSpec kTrapFields[] = {
 
 constexpr int kLeftSlope = 4, kRightSlope = 5, kBottomWidth = 6, kFlowLine = 10, kWaterSurface = 11;
 
-QString LimitText(double limit, int decimals) {
-  return QString::fromStdString(TrimZeros(FormatFixed(limit, decimals), 0));
-}
-
 }  // namespace
 
 TMDITrapForm::TMDITrapForm(TStructure& s, TWindowHost& host, QWidget* parent)
