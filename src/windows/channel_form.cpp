@@ -655,6 +655,8 @@ void TChannelForm::FieldExit(TEntryField* field) {
   } end{this, table, field};
   double value = 0;
   if (!field->ReadValue(value) || !field->IsValid()) return;
+  // The value the field shows, so that what is computed is what is on the screen.
+  TryStrToReal(FormatFixed(value, field->Decimals()), value);
   s_.Inputs[static_cast<std::size_t>(field->Tag())].Value = value;
   ShowFieldValue(field->Tag());
   if (TableOf(page_) != nullptr && field->Tag() == CountSlot(page_)) SetTableRows(page_);

@@ -97,6 +97,18 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (edit.ZVR)"));
   }
 
+  // What is stored is what the field shows: the typed value at the field's decimals.
+  void storedValueIsTheShownValue() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    TypeAndTab(trap.Field(kCriticalPage, 1), "200.126");
+    QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("200.13"));
+    QCOMPARE(main.Structure().Inputs[1].Value, 200.13);
+    TypeAndTab(trap.Field(kCriticalPage, 3), "0.03125");
+    QCOMPARE(main.Structure().Inputs[3].Value, 0.0313);
+  }
+
   void unchangedExitRecomputesNothing() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
