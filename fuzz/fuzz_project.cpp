@@ -1,6 +1,6 @@
 // Activation of one structure kind from an arbitrary project file, in either unit system
 // and with 2 or 3 decimals (from the first byte): no crash, and every value the record
-// ends with is finite and within its upper bound.
+// ends with is finite and not above its bounds.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (page < 0 || page >= zvr::PageCount(kind)) std::abort();
   for (const auto& key : zvr::ProjectKeys(kind)) {
     const zvr::TDataField& field = s.Inputs[static_cast<std::size_t>(key.Slot)];
-    if (!std::isfinite(field.Value) || field.Value > field.Upper) std::abort();
+    // A bound derived from another input can pass the upper bound (a water surface
+    // above a flow line at its own upper bound); the value then sits on that bound.
+    const double highest = field.Lower > field.Upper ? field.Lower : field.Upper;
+    if (!std::isfinite(field.Value) || field.Value > highest) std::abort();
   }
   return 0;
 }

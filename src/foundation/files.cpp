@@ -213,7 +213,9 @@ void WriteFileAtomically(const std::string& path, std::string_view text) {
     if (!error) target = link.is_absolute() ? link : target.parent_path() / link;
   }
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string name(1, '.');
+  name.append(target.filename().string()).append(".XXXXXX");
+  std::string temp = (folder / name).string();
   const int fd = mkstemp(temp.data());
   if (fd < 0) throw ZvrError(SystemMessage(errno) + " (" + path + ")");
   // A replaced file keeps its permissions; a new one gets those the umask allows.

@@ -75,25 +75,30 @@ void SetDependentBounds(TStructure& s, TStructureKind kind) {
     SetLower(s, 9, s.Inputs[8].Value + Step());
 }
 
-void LowerToUpper(TStructure& s, TStructureKind kind) {
-  for (std::size_t k = 1; k <= SlotCount(kind); ++k)
-    if (s.Inputs[k].Value > s.Inputs[k].Upper) s.Inputs[k].Value = s.Inputs[k].Upper;
+// Derives the dependent bounds from the values, then lowers every value above its upper
+// bound and, with raise, lifts every value below its lower bound. Twice: a dependent
+// bound must come from a value already within its own bounds (a flow line lowered to its
+// upper bound carries the water surface's bounds down with it).
+void ClampIntoBounds(TStructure& s, TStructureKind kind, bool raise) {
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
+    SetDependentBounds(s, kind);
+    for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
+      TDataField& field = s.Inputs[k];
+      if (raise && field.Value < field.Lower) field.Value = field.Lower;
+      if (field.Value > field.Upper) field.Value = field.Upper;
+    }
+  }
 }
 
-// Converts the values into the program's unit system, then derives the dependent bounds
-// from the converted values, then clamps every value into its bounds. Clamping first
-// would hold a converted value against bounds derived from values of the other system
-// (a water surface in metres against a flow line in feet).
+// Converts the values into the program's unit system, then clamps them into bounds
+// derived from the converted values. Clamping first would hold a converted value against
+// bounds derived from values of the other system (a water surface in metres against a
+// flow line in feet).
 void ConvertIntoBounds(TStructure& s, TStructureKind kind) {
   for (std::size_t k = 1; k <= SlotCount(kind); ++k)
     s.Inputs[k].Value *= UnitFactor(s.Inputs[k].Kind, IsMetric());
-  if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
-  SetDependentBounds(s, kind);
-  for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
-    TDataField& field = s.Inputs[k];
-    if (field.Value < field.Lower) field.Value = field.Lower;
-    if (field.Value > field.Upper) field.Value = field.Upper;
-  }
+  ClampIntoBounds(s, kind, true);
 }
 
 }  // namespace
@@ -139,15 +144,12 @@ TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::stri
   const TSectionRead result = ReadProjectSection(s, kind, path, page);
   if (result.Outcome != TSectionOutcome::Read) return result;
   page = result.Page;
-  if (result.HadValues && result.Metric != IsMetric()) {
-    ConvertIntoBounds(s, kind);
-  } else {
-    if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
-    SetDependentBounds(s, kind);
-  }
   // No field accepts more than its upper bound; a count above it would ask for rows
   // beyond the result table.
-  LowerToUpper(s, kind);
+  if (result.HadValues && result.Metric != IsMetric())
+    ConvertIntoBounds(s, kind);
+  else
+    ClampIntoBounds(s, kind, false);
   Settings().RecomputeNeeded = true;
   UpdateDecimalPlaces(s, kind, page);
   return result;

@@ -62,6 +62,18 @@ TEST_F(ActivationTest, ReadValuesAboveTheirUpperBoundAreLowered) {
   EXPECT_EQ(s.Inputs[10].Value, 600);
   EXPECT_EQ(s.Inputs[11].Value, 605);
   EXPECT_TRUE(shown.empty());
+
+  // A flow line above its bound takes the water surface's bounds down with it (found by
+  // fuzzing): the circular water surface ends below the lowered crown.
+  TStructure c;
+  InitCircFields(c);
+  c.Inputs[8].Value = 2000000;
+  c.Inputs[9].Value = 1999999;
+  WriteProjectData(c, TStructureKind::Circular, 3, Path("c.zvr"));
+  ActivateStructure(c, TStructureKind::Circular, Path("c.zvr"), page);
+  EXPECT_EQ(c.Inputs[8].Value, 1000000);
+  EXPECT_DOUBLE_EQ(c.Inputs[9].Value, 1000000 + 6 - 0.001);
+  EXPECT_DOUBLE_EQ(c.Inputs[9].Upper, 1000000 + 6 - 0.001);
 }
 
 TEST_F(ActivationTest, MissingFileFailedReadAndMissingSection) {
