@@ -6,7 +6,7 @@ PACKAGES    := cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev fonts
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CTEST_FLAGS := --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: deps configure build test bench asan fuzz clean
+.PHONY: deps configure build test bench asan fuzz clean run screenshots
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -25,6 +25,18 @@ build: configure
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest $(CTEST_FLAGS)
 
+# The desktop program; it needs a display (DISPLAY or WAYLAND_DISPLAY).
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "zvr needs a display: no DISPLAY or WAYLAND_DISPLAY is set."; \
+	  echo "Start it under a desktop session, or try: xvfb-run -a $(BUILD)/zvr"; exit 1; fi
+	$(BUILD)/zvr
+
+# The README's pictures, taken from the program's own windows on the offscreen platform.
+screenshots: configure
+	cmake --build $(BUILD) --target zvr_screenshots -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$$(mktemp -d) $(BUILD)/zvr_screenshots docs/screenshots
+
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZVR_BUILD_TESTS=OFF -DZVR_BUILD_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
@@ -41,7 +53,8 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f"; \
 	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 build-fuzz/corpus/$$(basename $$f) || exit 1; done
+	  seeds=$$(case $$(basename $$f) in fuzz_project_*|fuzz_ini) echo examples;; esac); \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 build-fuzz/corpus/$$(basename $$f) $$seeds || exit 1; done
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan build-fuzz

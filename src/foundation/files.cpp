@@ -1,6 +1,7 @@
 // Text files, file operations, temporary folder, desktop opening, free memory.
 #include "foundation/files.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -201,6 +202,58 @@ void FileCopy(const std::string& source, const std::string& destination) {
 void RemoveFile(const std::string& path, bool warn) {
   if (std::remove(path.c_str()) != 0 && warn && Settings().LogEnabled)
     WriteLogLine("  Warning: Unable to delete file(" + path + ")");
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view text) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path target(path);
+  if (fs::is_symlink(target, error)) {
+    const fs::path link = fs::read_symlink(target, error);
+    if (!error) target = link.is_absolute() ? link : target.parent_path() / link;
+  }
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string name(1, '.');
+  name.append(target.filename().string()).append(".XXXXXX");
+  std::string temp = (folder / name).string();
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) throw ZvrError(SystemMessage(errno) + " (" + path + ")");
+  // A replaced file keeps its permissions; a new one gets those the umask allows.
+  struct stat old {};
+  mode_t mode = 0;
+  if (stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int failure = 0;
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0 && failure == 0) {
+    const ssize_t n = write(fd, data, left);
+    if (n < 0) {
+      if (errno != EINTR) failure = errno;
+      continue;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (failure == 0 && fchmod(fd, mode) != 0) failure = errno;
+  if (failure == 0 && fsync(fd) != 0) failure = errno;
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && std::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    unlink(temp.c_str());
+    throw ZvrError(SystemMessage(failure) + " (" + path + ")");
+  }
+  // Make the rename itself durable; a folder that cannot be synced changes nothing.
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
 }
 
 bool IsPlainExistingFile(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zvr {
 
@@ -46,6 +47,10 @@ bool FileAppend(const std::string& source, const std::string& destination);
 void FileCopy(const std::string& source, const std::string& destination);
 // Deletes the file; logs a warning when that fails, warn is set and logging is on.
 void RemoveFile(const std::string& path, bool warn);
+// Writes text to a new file in the folder of path, flushes it to disk and renames it
+// over path (a symbolic link is followed), so that a crash or a full disk leaves the old
+// file whole. Throws ZvrError naming the file; nothing is reported.
+void WriteFileAtomically(const std::string& path, std::string_view text);
 // No "*" in the name and the file exists.
 bool IsPlainExistingFile(const std::string& path);
 

@@ -1,7 +1,10 @@
 #include "foundation/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdlib>
 
@@ -96,6 +99,41 @@ TEST_F(FilesTest, ShellOpenRunsWithoutAShell) {
   EXPECT_EQ(ShellOpen("true", "a;b $(x)", Path(""), true), 33);
   EXPECT_NE(ShellOpen("zvr-no-such-program", "x", "", true), 33);
   EXPECT_GT(AvailablePhysicalMemory(), 0u);
+}
+
+// A file limit below the new text's size makes the write fail as a full disk does.
+TEST_F(FilesTest, AtomicWriteKeepsTheOldFileWhenTheWriteFails) {
+  const std::string path = Path("project.zvr");
+  WriteFileAtomically(path, "old\r\n");
+  EXPECT_EQ(ReadAll(path), "old\r\n");
+  chmod(path.c_str(), 0640);
+  WriteFileAtomically(path, "new\r\n");
+  EXPECT_EQ(ReadAll(path), "new\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    WriteFileAtomically(path, std::string(1000, 'x'));
+  } catch (const ZvrError& error) {
+    message = error.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(message.find(path), std::string::npos) << message;
+  EXPECT_EQ(ReadAll(path), "new\r\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);  // no temporary file left behind
+
+  EXPECT_THROW(WriteFileAtomically(Path("no/such/folder/x.zvr"), "x"), ZvrError);
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// The desktop program's response times on the offscreen platform: leaving a changed
+// field until the heaviest page shows its new results, start-up until the main window
+// shows its structure computed, and the structure switch.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "channels/channel_fields.h"
+#include "foundation/errors.h"
+#include "foundation/files.h"
+#include "foundation/settings.h"
+#include "shell/main_window.h"
+#include "windows/channel_form.h"
+#include "windows/dialogs.h"
+
+namespace {
+
+QTemporaryDir* home = nullptr;  // settings file of the benchmark's own
+
+std::unique_ptr<zvr::THydraulicsForm> StartMain() {
+  zvr::ResetSettings();
+  auto main = std::make_unique<zvr::THydraulicsForm>(std::vector<std::string>{},
+                                                     (home->path() + "/zvr").toStdString());
+  main->resize(1100, 760);
+  main->Start();
+  main->show();
+  QApplication::processEvents();
+  return main;
+}
+
+void StopMain(std::unique_ptr<zvr::THydraulicsForm>& main) {
+  zvr::Settings().AutoSave = false;
+  main.reset();
+}
+
+// Types a new value into the field, moves the focus on, and repaints the page's table
+// or panels: the exit handling computes and refreshes on the way.
+void LeaveChangedField(benchmark::State& state, zvr::TStructureKind kind, int page, int slot,
+                       int countSlot, const char* count) {
+  auto main = StartMain();
+  main->ChangeForm(kind);
+  auto* form = static_cast<zvr::TChannelForm*>(main->Form(kind));
+  form->TabSet().setCurrentIndex(page);
+  zvr::TEntryField* countField = form->Field(page, countSlot);
+  countField->setFocus();
+  countField->setText(count);
+  countField->setModified(true);
+  zvr::TEntryField* field = form->Field(page, slot);
+  field->setFocus();
+  QApplication::processEvents();
+  zvr::TResultTable& table = page == zvr::kRatingPage ? form->RatingTable() : form->ProfileTable();
+  if (table.model()->rowCount() < 100) state.SkipWithError("the table did not grow");
+  bool odd = false;
+  for (auto _ : state) {
+    field->setText(odd ? "0.0450" : "0.0400");
+    field->setModified(true);
+    odd = !odd;
+    countField->setFocus();  // field exit: store, compute, refresh
+    table.viewport()->repaint();
+    state.PauseTiming();
+    field->setFocus();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  StopMain(main);
+}
+
+void BM_TrapRatingFieldExit(benchmark::State& state) {
+  LeaveChangedField(state, zvr::TStructureKind::Trapezoidal, zvr::kRatingPage, 3, 14, "100");
+}
+void BM_TrapProfileFieldExit(benchmark::State& state) {
+  LeaveChangedField(state, zvr::TStructureKind::Trapezoidal, zvr::kProfilePage, 3, 9, "100");
+}
+void BM_CircRatingFieldExit(benchmark::State& state) {
+  LeaveChangedField(state, zvr::TStructureKind::Circular, zvr::kRatingPage, 3, 12, "100");
+}
+void BM_CircProfileFieldExit(benchmark::State& state) {
+  LeaveChangedField(state, zvr::TStructureKind::Circular, zvr::kProfilePage, 3, 7, "100");
+}
+
+void BM_StartUp(benchmark::State& state) {
+  for (auto _ : state) {
+    auto main = StartMain();
+    state.PauseTiming();
+    StopMain(main);
+    state.ResumeTiming();
+  }
+}
+
+void BM_ChangeForm(benchmark::State& state) {
+  auto main = StartMain();
+  bool circular = true;
+  for (auto _ : state) {
+    main->ChangeForm(circular ? zvr::TStructureKind::Circular : zvr::TStructureKind::Trapezoidal);
+    QApplication::processEvents();
+    circular = !circular;
+  }
+  StopMain(main);
+}
+
+BENCHMARK(BM_TrapRatingFieldExit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrapProfileFieldExit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CircRatingFieldExit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CircProfileFieldExit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeForm)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir runtime;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir settings;
+  home = &settings;
+  zvr::Dialogs().Message = [](QWidget*, zvr::TBoxKind, const QString&, const QString& text) {
+    qWarning("%s", qPrintable(text));
+  };
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

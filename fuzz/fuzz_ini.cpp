@@ -1,0 +1,25 @@
+// The INI reader on arbitrary text: parsing keeps every byte, reads never fail, and a
+// written key reads back while every other line stays.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "shell/ini.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  zvr::TIniFile ini = zvr::ParseIni(text);
+  if (zvr::IniText(ini) != text) std::abort();
+  const auto pairs = zvr::ReadIniSection(ini, "Trapezoidal");
+  (void)zvr::ReadIniInteger(ini, "Options", "DecimalPlaces", 2);
+  (void)zvr::ReadIniBool(ini, "Options", "AutoSave", true);
+  const std::size_t before = ini.Lines.size();
+  zvr::WriteIniString(ini, "Trapezoidal", "Input.ManningN", "0.0400000");
+  if (zvr::ReadIniString(ini, "trapezoidal", "input.manningn", "") != "0.0400000") std::abort();
+  if (ini.Lines.size() > before + 2) std::abort();
+  // The rewritten text parses to the same value again.
+  const zvr::TIniFile again = zvr::ParseIni(zvr::IniText(ini));
+  if (zvr::ReadIniString(again, "Trapezoidal", "Input.ManningN", "") != "0.0400000") std::abort();
+  return 0;
+}

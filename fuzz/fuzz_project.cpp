@@ -1,0 +1,51 @@
+// Activation of one structure kind from an arbitrary project file, in either unit system
+// and with 2 or 3 decimals (from the first byte): no crash, and every value the record
+// ends with is finite and not above its bounds.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "foundation/files.h"
+#include "foundation/settings.h"
+#include "foundation/units.h"
+#include "windows/activation.h"
+
+#define ZVR_KIND_NAME(k) ZVR_KIND_TEXT(k)
+#define ZVR_KIND_TEXT(k) #k
+
+namespace {
+zvr::TStructureKind Kind() {
+  const std::string name = ZVR_KIND_NAME(ZVR_FUZZ_KIND);
+  if (name == "circular") return zvr::TStructureKind::Circular;
+  if (name == "box") return zvr::TStructureKind::Box;
+  if (name == "pipe") return zvr::TStructureKind::Pipe;
+  return zvr::TStructureKind::Trapezoidal;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  static const std::string path = zvr::TempFolder() + "/fuzz.zvr";
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  zvr::ResetSettings();
+  zvr::Settings().MetricUnits = data[0] & 1;
+  zvr::Settings().DecimalPlaces = data[0] & 2 ? 3 : 2;
+  zvr::SetUnitConstants();
+  const zvr::TStructureKind kind = Kind();
+  zvr::TStructure s;
+  int page = 0;
+  const zvr::TSectionRead read = zvr::ActivateStructure(s, kind, path, page);
+  if (read.Outcome != zvr::TSectionOutcome::Read) return 0;
+  if (page < 0 || page >= zvr::PageCount(kind)) std::abort();
+  for (const auto& key : zvr::ProjectKeys(kind)) {
+    const zvr::TDataField& field = s.Inputs[static_cast<std::size_t>(key.Slot)];
+    // A bound derived from another input can pass the upper bound (a water surface
+    // above a flow line at its own upper bound); the value then sits on that bound.
+    const double highest = field.Lower > field.Upper ? field.Lower : field.Upper;
+    if (!std::isfinite(field.Value) || field.Value > highest) std::abort();
+  }
+  return 0;
+}

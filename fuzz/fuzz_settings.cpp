@@ -1,0 +1,33 @@
+// The settings file on arbitrary contents: reading never fails, and what was read can
+// always be written and read back the same.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "foundation/files.h"
+#include "foundation/settings.h"
+#include "shell/settings_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = zvr::TempFolder() + "/fuzz.ini";
+  static const std::string copy = zvr::TempFolder() + "/fuzz-copy.ini";
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  zvr::ResetSettings();
+  zvr::TShellSettings shell;
+  zvr::ReadSettings(path, shell);
+  const zvr::TProgramSettings first = zvr::Settings();
+  zvr::WriteSettings(copy, shell);
+  zvr::ResetSettings();
+  zvr::TShellSettings again;
+  zvr::ReadSettings(copy, again);
+  const zvr::TProgramSettings& second = zvr::Settings();
+  if (second.ProjectFileName != first.ProjectFileName ||
+      second.CurrentStructure != first.CurrentStructure ||
+      second.MetricUnits != first.MetricUnits || second.DecimalPlaces != first.DecimalPlaces ||
+      second.AutoSave != first.AutoSave || second.AutoCompute != first.AutoCompute ||
+      again.Resource != shell.Resource || again.Placement.has_value() != shell.Placement.has_value())
+    std::abort();
+  return 0;
+}

@@ -1,0 +1,391 @@
+// zvr-cli: the program's reports and result tables from project files, without a
+// display. Each command does what a person does in the program, in the same order.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "channels/channel_fields.h"
+#include "channels/channel_page.h"
+#include "channels/channel_reports.h"
+#include "culverts/culvert_report.h"
+#include "foundation/errors.h"
+#include "foundation/files.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+#include "foundation/text.h"
+#include "foundation/units.h"
+#include "shell/ini.h"
+#include "windows/activation.h"
+#include "windows/project_sections.h"
+
+namespace zvr {
+namespace {
+
+// A failure the user must hear about: one sentence, then exit status 1.
+struct TCliError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct TCliOptions {
+  std::string project;
+  TStructureKind kind = TStructureKind::Trapezoidal;
+  std::string page;  // "" (the section's page), a page name, or "all"
+  bool metric = false;
+  int decimals = 2;
+  std::string output;  // "" standard output
+  std::string format = "csv";
+};
+
+const std::map<std::string, TStructureKind> kKinds{{"trapezoidal", TStructureKind::Trapezoidal},
+                                                   {"circular", TStructureKind::Circular},
+                                                   {"box", TStructureKind::Box},
+                                                   {"pipe", TStructureKind::Pipe}};
+const std::vector<std::string> kPageNames{"critical", "normal", "rating", "profile"};
+
+bool IsChannel(TStructureKind kind) {
+  return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
+}
+
+int PageIndex(const std::string& name) {
+  for (std::size_t i = 0; i < kPageNames.size(); ++i)
+    if (kPageNames[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+// A fresh program state with the options of the command line; messages meant for a
+// message box are kept, so that a failure can name its cause.
+std::vector<std::string>& Messages() {
+  static std::vector<std::string> messages;
+  return messages;
+}
+
+void StartProgramState(const TCliOptions& options) {
+  ResetSettings();
+  TProgramSettings& s = Settings();
+  s.MetricUnits = options.metric ? 1 : 0;
+  s.DecimalPlaces = options.decimals;
+  s.ProgramFileName = "zvr";
+  SetUnitConstants();
+  SetErrorPresenter([](TMsgType, const std::string& message) { Messages().push_back(message); });
+}
+
+// Activation from the project, then the page switch of the window when --page names
+// another channel page. Returns the page computed.
+int ActivateFromProject(TStructure& s, const TCliOptions& options) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(options.project, error))
+    throw TCliError("cannot open project file \"" + options.project + "\": no such file");
+  if (std::FILE* f = std::fopen(options.project.c_str(), "rb"))
+    std::fclose(f);
+  else
+    throw TCliError("cannot read project file \"" + options.project + "\"");
+  const std::string section(ProjectSectionName(options.kind));
+  int page = 0;
+  Settings().RecomputeNeeded = true;
+  const TSectionRead read = ActivateStructure(s, options.kind, options.project, page);
+  if (read.Outcome == TSectionOutcome::Failed) {
+    if (read.FailedKey.empty())
+      throw TCliError("cannot read project file \"" + options.project + "\": " + read.Message);
+    throw TCliError("project file \"" + options.project + "\", section [" + section + "], key \"" +
+                    read.FailedKey + "\": " + read.Message);
+  }
+  if (!read.HadValues)
+    throw TCliError("project file \"" + options.project + "\" has no section [" + section +
+                    "] with the inputs of this structure");
+  const int wanted = PageIndex(options.page);
+  if (wanted >= 0 && wanted != page) {
+    UpdateInputRanges(s, options.kind);
+    ComputeStructurePage(s, options.kind, wanted);
+    page = wanted;
+  }
+  return page;
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TCliError("cannot read the report file \"" + path + "\"");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A report writer's result; a writer reports its failures without throwing.
+std::string ReportText(const std::string& path) {
+  if (!Messages().empty()) throw TCliError("the report could not be written: " + Messages().back());
+  return ReadFileText(path);
+}
+
+std::string RunReport(const TCliOptions& options) {
+  TStructure s;
+  const int page = ActivateFromProject(s, options);
+  if (!IsChannel(options.kind)) {
+    const std::string path = NewTempFileName(0);
+    UpdateHWReportFile(s, options.kind, path);
+    return ReportText(path);
+  }
+  // The Report command: the four page reports in page order, each recomputing its page.
+  using Writer = void (*)(TStructure&, TStructureKind, const std::string&);
+  const Writer writers[] = {UpdateCritReportFile, UpdateNormReportFile, UpdateRateReportFile,
+                            UpdateProfReportFile};
+  std::vector<std::string> texts;
+  for (const Writer writer : writers) {
+    const std::string path = NewTempFileName(0);
+    writer(s, options.kind, path);
+    texts.push_back(ReportText(path));
+  }
+  ComputeStructurePage(s, options.kind, page);
+  if (options.page == "all") return texts[0] + texts[1] + texts[2] + texts[3];
+  return texts[static_cast<std::size_t>(page)];
+}
+
+// Captions of the single-result panels (pages 0 and 1) and of the profile's two.
+const std::vector<std::string> kCritCaptions{"Critical Depth", "Critical Slope", "Flow Velocity",
+                                             "Froude Number", "Velocity Head", "Energy Head",
+                                             "Cross-Sectional Area of Flow", "Top Width of Flow"};
+const std::vector<std::string> kNormCaptions{"Normal Depth", "Flow Velocity", "Froude Number",
+                                             "Velocity Head", "Energy Head",
+                                             "Cross-Sectional Area of Flow", "Top Width of Flow"};
+
+std::string WithUnit(const std::string& caption, const std::string& unit) {
+  if (unit.empty()) return caption;
+  return caption + " (" + ConvertUnitLabel(unit, IsMetric()) + ")";
+}
+
+struct TTableColumnOut {
+  std::string heading;
+  int decimals;
+};
+
+struct TResultTable {
+  std::vector<TTableColumnOut> columns;
+  std::vector<std::vector<double>> rows;
+  struct TOutput {
+    int slot;
+    std::string caption;
+    double value;
+    int decimals;
+    std::string note;
+  };
+  std::vector<TOutput> outputs;  // pages with single results
+  std::vector<std::string> notes;
+};
+
+int WholeRows(double count, int extra) {
+  const double rows = std::trunc(count) + extra;
+  if (!(rows >= 0)) return 0;
+  return rows > kTableRows ? kTableRows : static_cast<int>(rows);
+}
+
+TResultTable CollectTable(const TStructure& s, TStructureKind kind, int page) {
+  const int dp = Settings().DecimalPlaces;
+  TResultTable t;
+  t.notes = s.ComputationNotes;
+  if (IsChannel(kind) && (page == 0 || page == 1)) {
+    const auto& captions = page == 0 ? kCritCaptions : kNormCaptions;
+    const std::vector<int> decimals =
+        page == 0 ? std::vector<int>{dp, dp + 2, dp, dp + 1, dp, dp, dp, dp}
+                  : std::vector<int>{dp, dp, dp + 1, dp, dp, dp, dp};
+    std::vector<double> row;
+    for (std::size_t c = 1; c <= captions.size(); ++c) {
+      const TOutputField& out = s.Outputs[c];
+      t.columns.push_back({WithUnit(captions[c - 1], out.UnitLabel), decimals[c - 1]});
+      row.push_back(s.Table[c][1]);
+      t.outputs.push_back({static_cast<int>(c), WithUnit(captions[c - 1], out.UnitLabel),
+                           s.Table[c][1], decimals[c - 1], out.Note});
+    }
+    t.rows.push_back(row);
+    return t;
+  }
+  std::vector<int> decimals(kTableColumns, dp);
+  int rows = 0;
+  if (kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular) {
+    const bool trap = kind == TStructureKind::Trapezoidal;
+    if (page == 2) {
+      decimals = {dp, dp, dp, dp + 1, dp + 1, dp + 1, dp, dp};
+      rows = WholeRows(s.Inputs[trap ? 14 : 12].Value, 1);
+    } else {
+      decimals = {dp, dp, dp, dp, dp, dp, dp + 1, dp + 4};
+      rows = WholeRows(s.Inputs[trap ? 9 : 7].Value, 0);
+      t.outputs.push_back({9, WithUnit("Normal Depth", s.Outputs[9].UnitLabel), s.Outputs[9].Value,
+                           dp, s.Outputs[9].Note});
+      t.outputs.push_back({10, WithUnit("Critical Depth", s.Outputs[10].UnitLabel),
+                           s.Outputs[10].Value, dp, s.Outputs[10].Note});
+    }
+  } else {
+    rows = WholeRows(s.Inputs[kind == TStructureKind::Pipe ? 11 : 12].Value, 1);
+  }
+  for (std::size_t c = 1; c <= kTableColumns; ++c)
+    t.columns.push_back({s.TableHeaders[c], decimals[c - 1]});
+  for (int r = 1; r <= rows; ++r) {
+    std::vector<double> row;
+    for (std::size_t c = 1; c <= kTableColumns; ++c) row.push_back(s.Table[c][static_cast<std::size_t>(r)]);
+    t.rows.push_back(row);
+  }
+  return t;
+}
+
+std::string CsvField(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string TableCsv(const TResultTable& t) {
+  std::string out;
+  for (std::size_t c = 0; c < t.columns.size(); ++c) {
+    if (c > 0) out += ',';
+    out += CsvField(t.columns[c].heading);
+  }
+  out += "\r\n";
+  for (const auto& row : t.rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) out += ',';
+      out += FormatFixed(row[c], t.columns[c].decimals);
+    }
+    out += "\r\n";
+  }
+  if (!t.outputs.empty()) {
+    out += "\r\n\"Output\",\"Value\",\"Note\"\r\n";
+    for (const auto& o : t.outputs)
+      out += CsvField(o.caption) + "," + FormatFixed(o.value, o.decimals) + "," + CsvField(o.note) +
+             "\r\n";
+  }
+  if (!t.notes.empty()) {
+    out += "\r\n\"Computation Notes\"\r\n";
+    for (const auto& note : t.notes) out += CsvField(note) + "\r\n";
+  }
+  return out;
+}
+
+// Numbers as the program shows them: rounded to the column's decimals.
+nlohmann::json Rounded(double value, int decimals) {
+  if (!std::isfinite(value)) return nullptr;
+  double shown = 0;
+  TryStrToReal(FormatFixed(value, decimals), shown);
+  return shown;
+}
+
+std::string TableJson(const TResultTable& t, const TCliOptions& options, int page) {
+  nlohmann::json j;
+  j["project"] = options.project;
+  j["structure"] = std::string(ProjectSectionName(options.kind));
+  j["page"] = IsChannel(options.kind) ? kPageNames[static_cast<std::size_t>(page)] : "performance";
+  j["units"] = options.metric ? "metric" : "english";
+  j["decimals"] = options.decimals;
+  j["headings"] = nlohmann::json::array();
+  for (const auto& c : t.columns) j["headings"].push_back(c.heading);
+  j["rows"] = nlohmann::json::array();
+  for (const auto& row : t.rows) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (std::size_t c = 0; c < row.size(); ++c) cells.push_back(Rounded(row[c], t.columns[c].decimals));
+    j["rows"].push_back(cells);
+  }
+  j["outputs"] = nlohmann::json::array();
+  for (const auto& o : t.outputs)
+    j["outputs"].push_back(
+        {{"slot", o.slot}, {"caption", o.caption}, {"value", Rounded(o.value, o.decimals)}, {"note", o.note}});
+  j["notes"] = t.notes;
+  return j.dump(2) + "\n";
+}
+
+std::string RunTable(const TCliOptions& options) {
+  if (options.page == "all") throw TCliError("--page all applies to the report command only");
+  TStructure s;
+  const int page = ActivateFromProject(s, options);
+  const TResultTable table = CollectTable(s, options.kind, page);
+  return options.format == "json" ? TableJson(table, options, page) : TableCsv(table);
+}
+
+// To standard output, or to the file only once the text is complete.
+void Emit(const std::string& text, const std::string& output) {
+  if (output.empty()) {
+    std::cout << text << std::flush;
+    if (!std::cout) throw TCliError("cannot write to standard output");
+    return;
+  }
+  try {
+    WriteFileAtomically(output, text);
+  } catch (const ZvrError& error) {
+    throw TCliError(std::string("cannot write output file: ") + error.what());
+  }
+}
+
+void AddCommonOptions(CLI::App& command, TCliOptions& options, std::string& structure,
+                      std::string& units) {
+  command.add_option("PROJECT", options.project, "project file (.ZVR)")->required();
+  command.add_option("--structure,-s", structure, "structure whose section is read")
+      ->required()
+      ->check(CLI::IsMember({"trapezoidal", "circular", "box", "pipe"}));
+  command
+      .add_option("--units", units, "unit system of the results (default english); the section's "
+                                    "own units are converted on reading")
+      ->check(CLI::IsMember({"english", "metric"}));
+  command.add_option("--decimals", options.decimals, "decimal places, 2 or 3 (default 2)")
+      ->check(CLI::IsMember({2, 3}));
+  command.add_option("-o,--output", options.output,
+                     "write to FILE instead of standard output (replaced only when complete)");
+}
+
+int Main(int argc, char** argv) {
+  CLI::App app{
+      "zvr-cli: reports and result tables of the hydraulics calculator, from project files.\n"
+      "The structure's section is read as the program reads it on activation, its page is\n"
+      "computed, and the report or table is written exactly as the program makes it."};
+  app.require_subcommand(1);
+  TCliOptions options;
+  std::string structure, units = "english";
+
+  CLI::App* report = app.add_subcommand(
+      "report", "write the 80-column report of a page (channels) or the culvert report");
+  AddCommonOptions(*report, options, structure, units);
+  report
+      ->add_option("--page", options.page,
+                   "channel page: critical, normal, rating, profile or all (default: the page "
+                   "saved in the project)")
+      ->check(CLI::IsMember({"critical", "normal", "rating", "profile", "all"}));
+
+  CLI::App* table = app.add_subcommand(
+      "table", "write the result table of the computed page, with headings, outputs and notes");
+  AddCommonOptions(*table, options, structure, units);
+  table
+      ->add_option("--page", options.page,
+                   "channel page: critical, normal, rating or profile (default: the page saved "
+                   "in the project)")
+      ->check(CLI::IsMember({"critical", "normal", "rating", "profile"}));
+  table->add_option("--format", options.format, "csv (default) or json")
+      ->check(CLI::IsMember({"csv", "json"}));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  }
+  options.kind = kKinds.at(structure);
+  options.metric = units == "metric";
+  try {
+    if (!IsChannel(options.kind) && !options.page.empty() && options.page != "all")
+      throw TCliError("--page " + options.page + " applies to channels only; a culvert has one page");
+    StartProgramState(options);
+    const std::string text = report->parsed() ? RunReport(options) : RunTable(options);
+    Emit(text, options.output);
+  } catch (const std::exception& error) {
+    std::cerr << "zvr-cli: " << error.what() << "\n";
+    RemoveTempFolder();
+    return 1;
+  }
+  RemoveTempFolder();
+  return 0;
+}
+
+}  // namespace
+}  // namespace zvr
+
+int main(int argc, char** argv) { return zvr::Main(argc, argv); }

@@ -1,0 +1,22 @@
+// The desktop program's command line: "?", "DEBUG", "DBMODULE" and "PROJECT".
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zvr {
+
+struct TCommandLine {
+  bool ShowUsage = false;          // "?" was given
+  bool UsageWithDebug = false;     // debug mode was already on when "?" came
+  std::string ProjectSwitchValue;  // the PROJECT value, in the case it was typed
+};
+
+// Resets and then sets DebugEnabled, DebugLevel and DebugModules from args (without the
+// program name). Switch names match by prefix after "/" or "-", values follow ":".
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// "ZVR v.2.0.1" and the lines that follow, with "\n" between lines.
+std::string UsageMessage(bool withDebug);
+
+}  // namespace zvr

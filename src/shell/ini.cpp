@@ -1,0 +1,220 @@
+// INI text files: parsing that keeps every byte, lookup and in-place writing.
+#include "shell/ini.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "foundation/errors.h"
+#include "foundation/files.h"
+#include "foundation/text.h"
+
+namespace zvr {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) { return LowerCase(a) == LowerCase(b); }
+
+// Blanks and tabs only: a value keeps any other character.
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The name of a section line "[name]", or nothing.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = TrimBlanks(line);
+  if (line.size() < 2 || line.front() != '[') return std::nullopt;
+  const auto close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return TrimBlanks(line.substr(1, close - 1));
+}
+
+// Key and value of a "key=value" line; comment lines and lines without "=" give nothing.
+std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
+  const std::string_view trimmed = TrimBlanks(line);
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '[') return std::nullopt;
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return std::pair{TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
+}
+
+// Lines [first, last) of the first section of that name: first is the line after the
+// header. Nothing when the section is missing.
+std::optional<std::pair<std::size_t, std::size_t>> SectionRange(const TIniFile& ini,
+                                                                std::string_view section) {
+  const std::size_t n = ini.Lines.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto name = SectionName(ini.Lines[i].Text);
+    if (!name || !SameName(*name, section)) continue;
+    std::size_t end = i + 1;
+    while (end < n && !SectionName(ini.Lines[end].Text)) ++end;
+    return std::pair{i + 1, end};
+  }
+  return std::nullopt;
+}
+
+void CheckSingleLine(std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos)
+    throw ZvrError("A line end cannot be written into an INI value (" + std::string(text) + ")");
+}
+
+// Inserts a line before position, making sure the line before it is ended.
+void InsertLine(TIniFile& ini, std::size_t position, std::string text) {
+  if (position > 0 && ini.Lines[position - 1].End.empty()) ini.Lines[position - 1].End = ini.LineEnd;
+  ini.Lines.insert(ini.Lines.begin() + static_cast<std::ptrdiff_t>(position),
+                   TIniLine{std::move(text), ini.LineEnd});
+}
+
+bool ParseInteger(std::string_view text, int& value) {
+  text = TrimBlanks(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+  long long magnitude = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  const long long signedValue = negative ? -magnitude : magnitude;
+  if (signedValue < std::numeric_limits<int>::min() || signedValue > std::numeric_limits<int>::max())
+    return false;
+  value = static_cast<int>(signedValue);
+  return true;
+}
+
+}  // namespace
+
+TIniFile ParseIni(std::string_view text) {
+  TIniFile ini;
+  bool endFound = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t stop = start;
+    while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
+    std::size_t next = stop;
+    if (next < text.size() && text[next] == '\r') ++next;
+    if (next < text.size() && text[next] == '\n') ++next;
+    TIniLine line{std::string(text.substr(start, stop - start)),
+                  std::string(text.substr(stop, next - stop))};
+    if (!endFound && !line.End.empty()) {
+      ini.LineEnd = line.End;
+      endFound = true;
+    }
+    ini.Lines.push_back(std::move(line));
+    start = next;
+  }
+  return ini;
+}
+
+std::string IniText(const TIniFile& ini) {
+  std::string text;
+  for (const auto& line : ini.Lines) {
+    text += line.Text;
+    text += line.End;
+  }
+  return text;
+}
+
+TIniFile LoadIniFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return TIniFile{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ZvrError(std::string(std::strerror(errno)) + " (" + path + ")");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw ZvrError("Unable to read file (" + path + ")");
+  return ParseIni(text);
+}
+
+void SaveIniFile(const TIniFile& ini, const std::string& path) {
+  WriteFileAtomically(path, IniText(ini));
+}
+
+bool IniSectionExists(const TIniFile& ini, std::string_view section) {
+  return SectionRange(ini, section).has_value();
+}
+
+std::vector<std::pair<std::string, std::string>> ReadIniSection(const TIniFile& ini,
+                                                                 std::string_view section) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  const auto range = SectionRange(ini, section);
+  if (!range) return pairs;
+  for (std::size_t i = range->first; i < range->second; ++i)
+    if (const auto kv = KeyValue(ini.Lines[i].Text))
+      pairs.emplace_back(std::string(kv->first), std::string(kv->second));
+  return pairs;
+}
+
+std::optional<std::string> FindIniValue(const TIniFile& ini, std::string_view section,
+                                        std::string_view key) {
+  const auto range = SectionRange(ini, section);
+  if (!range) return std::nullopt;
+  for (std::size_t i = range->first; i < range->second; ++i) {
+    const auto kv = KeyValue(ini.Lines[i].Text);
+    if (kv && SameName(kv->first, key)) return std::string(kv->second);
+  }
+  return std::nullopt;
+}
+
+std::string ReadIniString(const TIniFile& ini, std::string_view section, std::string_view key,
+                          std::string_view defaultValue) {
+  return FindIniValue(ini, section, key).value_or(std::string(defaultValue));
+}
+
+int ReadIniInteger(const TIniFile& ini, std::string_view section, std::string_view key,
+                   int defaultValue) {
+  const auto text = FindIniValue(ini, section, key);
+  int value = 0;
+  return text && ParseInteger(*text, value) ? value : defaultValue;
+}
+
+bool ReadIniBool(const TIniFile& ini, std::string_view section, std::string_view key,
+                 bool defaultValue) {
+  return ReadIniInteger(ini, section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void WriteIniString(TIniFile& ini, std::string_view section, std::string_view key,
+                    std::string_view value) {
+  CheckSingleLine(section);
+  CheckSingleLine(key);
+  CheckSingleLine(value);
+  const auto range = SectionRange(ini, section);
+  if (!range) {
+    std::string header(1, '[');
+    header.append(section).append(1, ']');
+    InsertLine(ini, ini.Lines.size(), std::move(header));
+    InsertLine(ini, ini.Lines.size(), std::string(key) + "=" + std::string(value));
+    return;
+  }
+  for (std::size_t i = range->first; i < range->second; ++i) {
+    const auto kv = KeyValue(ini.Lines[i].Text);
+    if (!kv || !SameName(kv->first, key)) continue;
+    if (kv->second != value) ini.Lines[i].Text = std::string(kv->first) + "=" + std::string(value);
+    return;
+  }
+  // After the section's last line that is not blank, so blank separators stay in place.
+  std::size_t position = range->second;
+  while (position > range->first && TrimBlanks(ini.Lines[position - 1].Text).empty()) --position;
+  InsertLine(ini, position, std::string(key) + "=" + std::string(value));
+}
+
+void WriteIniInteger(TIniFile& ini, std::string_view section, std::string_view key, int value) {
+  WriteIniString(ini, section, key, std::to_string(value));
+}
+
+void WriteIniBool(TIniFile& ini, std::string_view section, std::string_view key, bool value) {
+  WriteIniString(ini, section, key, value ? "1" : "0");
+}
+
+}  // namespace zvr

@@ -1,0 +1,62 @@
+// INI text files (settings and project files): sections and keys matched without
+// regard to case, in-place replacement, every untouched line kept byte for byte,
+// and saving that replaces the file only once the new text is complete.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zvr {
+
+struct TIniLine {
+  std::string Text;  // the line without its line end
+  std::string End;   // "\r\n", "\n", "\r" or "" (last line of a file without a final line end)
+};
+
+struct TIniFile {
+  std::vector<TIniLine> Lines;
+  std::string LineEnd = "\r\n";  // for new lines: the file's own (first) line end, else CR LF
+};
+
+// Splits text into lines, keeping each line's own line end.
+TIniFile ParseIni(std::string_view text);
+// The text again, byte for byte as parsed plus any changes.
+std::string IniText(const TIniFile& ini);
+
+// The file's lines; a missing file gives an empty INI. Throws ZvrError naming the file
+// when it exists but cannot be read.
+TIniFile LoadIniFile(const std::string& path);
+// Writes the whole text to a temporary file in the same folder, flushes it to disk and
+// renames it over path, so the old file stays whole when anything fails. Throws
+// ZvrError naming the file.
+void SaveIniFile(const TIniFile& ini, const std::string& path);
+
+bool IniSectionExists(const TIniFile& ini, std::string_view section);
+// The key=value lines of the section, in file order, keys and values trimmed of blanks.
+std::vector<std::pair<std::string, std::string>> ReadIniSection(const TIniFile& ini,
+                                                                 std::string_view section);
+// The value of the first matching key of the first matching section, trimmed of blanks.
+std::optional<std::string> FindIniValue(const TIniFile& ini, std::string_view section,
+                                        std::string_view key);
+
+std::string ReadIniString(const TIniFile& ini, std::string_view section, std::string_view key,
+                          std::string_view defaultValue);
+// Decimal, or hexadecimal after "0x"; a missing or unreadable value gives the default.
+int ReadIniInteger(const TIniFile& ini, std::string_view section, std::string_view key,
+                   int defaultValue);
+// Any readable integer other than 0 is true.
+bool ReadIniBool(const TIniFile& ini, std::string_view section, std::string_view key,
+                 bool defaultValue);
+
+// An existing key is replaced where it stands (a line whose value is already the same
+// is left as it is); a missing key goes after the last line of its section, a missing
+// section to the end of the file. Throws ZvrError for a line end inside any of the texts.
+void WriteIniString(TIniFile& ini, std::string_view section, std::string_view key,
+                    std::string_view value);
+void WriteIniInteger(TIniFile& ini, std::string_view section, std::string_view key, int value);
+void WriteIniBool(TIniFile& ini, std::string_view section, std::string_view key, bool value);
+
+}  // namespace zvr

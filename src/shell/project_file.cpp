@@ -1,0 +1,199 @@
+// Project files and the program's temporary files.
+#include "shell/project_file.h"
+
+#include <filesystem>
+
+#include "culverts/detail_table.h"
+#include "foundation/errors.h"
+#include "foundation/files.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+#include "foundation/text.h"
+#include "shell/ini.h"
+
+namespace zvr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Busy light on for the lifetime of the object, off again also on failure.
+struct TBusy {
+  explicit TBusy(const TProjectCallbacks& c) : callbacks(c) {
+    if (callbacks.SetBusy) callbacks.SetBusy(true);
+  }
+  ~TBusy() {
+    if (callbacks.SetBusy) callbacks.SetBusy(false);
+  }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+  const TProjectCallbacks& callbacks;
+};
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+}  // namespace
+
+bool CopyProjectWithHeader(const std::string& source, const std::string& target,
+                           bool showErrors) {
+  if (!IsPlainExistingFile(source)) return false;
+  try {
+    // "*" is a legal character here, but such a name only marks a missing project.
+    if (!HasNoWildcard(target)) throw ZvrError("No project file name (" + target + ")");
+    const std::string text = [&] {
+      TIniFile ini = LoadIniFile(source);
+      bool header = false;
+      for (const auto& line : ini.Lines) header = header || line.Text == "[Company]";
+      if (header) return IniText(ini);
+      const std::string& end = ini.LineEnd;
+      return "[Company]" + end + "Name=" + Trim(kPublisherName) + end + "[Program]" + end +
+             "Title=" + Trim(kProgramName) + end + "Version=" + std::string(kProgramVersion) +
+             end + IniText(ini);
+    }();
+    WriteFileAtomically(target, text);
+    return true;
+  } catch (const std::exception& error) {
+    ReportError(error, TMsgType::Error, "FileCopy", "Copy File", showErrors);
+    return false;
+  }
+}
+
+void NewProject(const TProjectCallbacks& callbacks) {
+  TProgramSettings& s = Settings();
+  s.ProjectFileName = (fs::path(FolderOf(s.ProjectFileName)) / "*.ZVR").string();
+  try {
+    CreateTextFile(s.WorkingProjectFile);
+  } catch (const ZvrError&) {
+    return;  // reported by CreateTextFile
+  }
+  TBusy busy(callbacks);
+  Call(callbacks.ResetData);
+  Call(callbacks.SetMainCaption);
+}
+
+void OpenProject(const TProjectCallbacks& callbacks) {
+  if (!callbacks.AskFileName) return;
+  TProgramSettings& s = Settings();
+  TFileDialogRequest request;
+  request.Title = "Open Project";
+  request.Folder = FolderOf(s.ProjectFileName);
+  request.FileName = "*.ZVR";
+  const auto chosen = callbacks.AskFileName(request);
+  if (!chosen) return;
+  s.ProjectFileName = *chosen;
+  std::error_code error;
+  if (!fs::exists(*chosen, error)) return;
+  {
+    TBusy busy(callbacks);
+    Call(callbacks.ResetData);
+    if (callbacks.ReadProjectData) callbacks.ReadProjectData(*chosen);
+  }
+  Call(callbacks.SetMainCaption);
+  FileCopy(*chosen, s.WorkingProjectFile);
+}
+
+bool SaveStep(std::string& name, const TProjectCallbacks& callbacks) {
+  if (!IsPlainExistingFile(name)) {
+    if (!callbacks.AskFileName) return false;
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = "Save Project As";
+    request.Folder = FolderOf(name);
+    request.FileName = fs::path(name).filename().string();
+    const auto chosen = callbacks.AskFileName(request);
+    if (!chosen) return false;
+    name = *chosen;
+  }
+  if (!callbacks.WriteProjectData) return true;
+  try {
+    callbacks.WriteProjectData(Settings().WorkingProjectFile);
+  } catch (const ZvrError& error) {
+    // The working copy is unchanged; the project file is not written from it.
+    ReportError(error, TMsgType::Error, "WriteProjectData", "Write Project File", true);
+    return false;
+  }
+  return true;
+}
+
+bool SaveProject(const TProjectCallbacks& callbacks) {
+  TProgramSettings& s = Settings();
+  if (!SaveStep(s.ProjectFileName, callbacks)) return false;
+  const bool written = CopyProjectWithHeader(s.WorkingProjectFile, s.ProjectFileName, true);
+  Call(callbacks.SetMainCaption);
+  return written;
+}
+
+bool SaveProjectAs(const TProjectCallbacks& callbacks) {
+  std::string name = "*.ZVR";
+  if (!SaveStep(name, callbacks)) return false;
+  TProgramSettings& s = Settings();
+  s.ProjectFileName = name;
+  const bool written = CopyProjectWithHeader(s.WorkingProjectFile, s.ProjectFileName, true);
+  Call(callbacks.SetMainCaption);
+  return written;
+}
+
+void ViewLogFile(const TTempFiles& files, const TProjectCallbacks& callbacks) {
+  TProgramSettings& s = Settings();
+  if (!s.LogEnabled) return;
+  CloseLogFile();
+  FileCopy(files[TTempFile::MessageLog], files[TTempFile::LogSnapshot]);
+  s.LogEnabled = false;
+  try {
+    ReopenLogFile(files[TTempFile::MessageLog]);
+  } catch (const ZvrError& error) {
+    ReportError(error, TMsgType::Error, "OpenTextFile", "Open File", true);
+    return;
+  }
+  s.LogEnabled = true;
+  if (callbacks.OpenViewer) callbacks.OpenViewer(" Message Log ", files[TTempFile::LogSnapshot]);
+}
+
+TTempFiles StartFiles(const std::vector<std::string>& args) {
+  TTempFiles files;
+  // The snapshot's fixed name is the first a unique name would take: it is made first,
+  // so that the working copy cannot get the same name.
+  const auto snapshot = static_cast<std::size_t>(TTempFile::LogSnapshot);
+  files.Names[snapshot] = NewTempFileName(1);
+  CreateTextFile(files.Names[snapshot]);
+  for (std::size_t i = 0; i < files.Names.size(); ++i)
+    if (i != snapshot) files.Names[i] = NewTempFileName(0);
+  TProgramSettings& s = Settings();
+  s.CommandLine = args;
+  s.WorkingProjectFile = files[TTempFile::WorkingCopy];
+  if (s.DebugEnabled)
+    OpenDebugFile((fs::path(files[TTempFile::DebugFolder]).parent_path() / "Debug").string());
+  OpenLogFile(files[TTempFile::MessageLog]);
+  s.LogEnabled = !s.DebugEnabled;
+  if (DetailTableOn()) {
+    s.DetailHWFile = files[TTempFile::DetailHW];
+    s.DetailHFile = files[TTempFile::DetailH];
+  }
+  return files;
+}
+
+void ExitFiles(const TTempFiles& files, const std::string& settingsPath,
+               const TShellSettings& shell, const std::vector<std::string>& args) {
+  TProgramSettings& s = Settings();
+  CopyProjectWithHeader(s.WorkingProjectFile, s.ProjectFileName, false);
+  try {
+    WriteSettings(settingsPath, shell);
+  } catch (const ZvrError& error) {
+    ReportError(error, TMsgType::Error, "WriteSettings", "Write Settings File", true);
+  }
+  CloseDebugFile();
+  s.CommandLine = args;
+  JoinDetailTableFiles();
+  CloseLogFile();
+  s.LogEnabled = false;
+  if (s.DebugEnabled && s.DebugLevel >= 1) return;
+  for (const auto& name : files.Names) RemoveFile(name, false);
+  RemoveFile((fs::path(files[TTempFile::DebugFolder]).parent_path() / "Debug").string(), false);
+  RemoveTempFolder();
+}
+
+}  // namespace zvr

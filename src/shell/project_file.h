@@ -1,0 +1,92 @@
+// Project files and the program's temporary files: the working copy and its header,
+// the File menu's project commands with their dialogs supplied by the caller, the log
+// snapshot, and the files opened at start-up and closed at exit.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/settings_file.h"
+
+namespace zvr {
+
+// The six temporary files, by index.
+enum class TTempFile : std::size_t {
+  WorkingCopy = 0,  // WorkingProjectFile
+  MessageLog = 1,
+  LogSnapshot = 2,  // fixed name, made by ViewLogFile
+  DebugFolder = 3,  // only its folder is used: the debug file is that folder + "/Debug"
+  DetailHW = 4,     // first part of the culvert detail table (CHWTAB)
+  DetailH = 5,      // second part
+};
+
+struct TTempFiles {
+  std::array<std::string, 6> Names;
+  const std::string& operator[](TTempFile file) const {
+    return Names[static_cast<std::size_t>(file)];
+  }
+};
+
+// What a file dialog is asked to show. Open: the path must exist, a missing file may be
+// offered for creation. Save: asks before overwriting, refuses read-only files.
+struct TFileDialogRequest {
+  bool Save = false;
+  std::string Title;     // "Open Project" or "Save Project As"
+  std::string Folder;    // where the dialog opens; empty: the current folder
+  std::string FileName;  // "*.ZVR" or the file part of the present name
+  std::string DefaultExt = "ZVR";
+  std::string Filter = "Project files (*.ZVR)|*.ZVR";
+};
+
+// The program around the project commands: the desktop supplies Qt dialogs and its
+// active structure window; the command-line tool and tests supply their own. Empty
+// callbacks are skipped, except AskFileName, whose absence counts as Cancel.
+struct TProjectCallbacks {
+  std::function<std::optional<std::string>(const TFileDialogRequest&)> AskFileName;
+  std::function<void()> ResetData;                          // of the active structure window
+  std::function<void(const std::string& path)> ReadProjectData;   // of the active window
+  std::function<void(const std::string& path)> WriteProjectData;  // may throw ZvrError
+  std::function<void()> SetMainCaption;
+  std::function<void(bool busy)> SetBusy;
+  std::function<void(const std::string& caption, const std::string& path)> OpenViewer;
+};
+
+// Writes source to target, preceded by the five header lines when source has no line
+// that is exactly "[Company]". Nothing happens for a source with "*" or a missing one.
+// The target is replaced whole or not at all; a failure (a target with "*" included) is
+// reported with "FileCopy" and "Copy File", in a message box when showErrors. True when
+// the target was written.
+bool CopyProjectWithHeader(const std::string& source, const std::string& target,
+                           bool showErrors);
+
+// "&New Project": no project, an empty working copy, the active window's defaults.
+void NewProject(const TProjectCallbacks& callbacks);
+// "&Open Project...".
+void OpenProject(const TProjectCallbacks& callbacks);
+// The Save step: asks for a name when name has "*" or names no file (name then becomes
+// the chosen one), then writes the active window's section to the working copy. False
+// when the dialog was cancelled or the write failed (reported in a message box).
+bool SaveStep(std::string& name, const TProjectCallbacks& callbacks);
+// "&Save Project" and "Save Project &As...": the Save step, then the working copy with
+// its header to ProjectFileName. False when cancelled or not written.
+bool SaveProject(const TProjectCallbacks& callbacks);
+bool SaveProjectAs(const TProjectCallbacks& callbacks);
+
+// "&Log File": snapshot of the message log, opened in a viewer titled " Message Log ".
+void ViewLogFile(const TTempFiles& files, const TProjectCallbacks& callbacks);
+
+// Files at start-up: the program's arguments kept in CommandLine, the six temporary names
+// (WorkingProjectFile is set), the debug file in debug mode, the message log (LogEnabled
+// unless in debug mode), and with the CHWTAB switch the two detail-table files
+// (DetailHWFile, DetailHFile), which the pipe performance curve rewrites.
+TTempFiles StartFiles(const std::vector<std::string>& args);
+// Files at exit: the working copy to the project file (no message box), the settings
+// file, the debug file closed, the detail tables joined into the CHWTAB file, the log
+// closed, and the temporary files deleted unless in debug mode at level 1 or more.
+void ExitFiles(const TTempFiles& files, const std::string& settingsPath,
+               const TShellSettings& shell, const std::vector<std::string>& args);
+
+}  // namespace zvr

@@ -1,0 +1,136 @@
+// The settings file.
+#include "shell/settings_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/errors.h"
+#include "foundation/files.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+#include "foundation/units.h"
+#include "shell/ini.h"
+
+namespace zvr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TPlacementKey {
+  std::string_view Key;
+  int TWindowPlacement::*Field;
+};
+
+constexpr TPlacementKey kPlacementKeys[] = {
+    {"Placement.Flags", &TWindowPlacement::Flags},
+    {"Placement.ShowCmd", &TWindowPlacement::ShowCmd},
+    {"Placement.MinPosX", &TWindowPlacement::MinPosX},
+    {"Placement.MinPosY", &TWindowPlacement::MinPosY},
+    {"Placement.MaxPosX", &TWindowPlacement::MaxPosX},
+    {"Placement.MaxPosY", &TWindowPlacement::MaxPosY},
+    {"Placement.NormPosLeft", &TWindowPlacement::NormPosLeft},
+    {"Placement.NormPosTop", &TWindowPlacement::NormPosTop},
+    {"Placement.NormPosRight", &TWindowPlacement::NormPosRight},
+    {"Placement.NormPosBottom", &TWindowPlacement::NormPosBottom},
+};
+
+// A file that exists but cannot be read is reported once and treated as missing.
+std::optional<TIniFile> LoadExisting(const std::string& path) {
+  std::error_code error;
+  if (path.empty() || !fs::exists(path, error)) return std::nullopt;
+  try {
+    return LoadIniFile(path);
+  } catch (const ZvrError& failure) {
+    ReportError(failure, TMsgType::Error, "ReadSettings", "Read Settings File", false);
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string SettingsFilePath(const std::string& programPath) {
+  fs::path beside(programPath);
+  beside.replace_extension(".ini");
+  const fs::path folder = beside.parent_path().empty() ? fs::path(".") : beside.parent_path();
+  if (access(folder.c_str(), W_OK) == 0) return beside.string();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  fs::path base;
+  if (config && *config) {
+    base = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = fs::path(home && *home ? home : ".") / ".config";
+  }
+  return (base / "zvr" / "zvr.ini").string();
+}
+
+void ReadSettings(const std::string& path, TShellSettings& shell) {
+  const auto ini = LoadExisting(path);
+  if (!ini) return;
+  if (ReadIniString(*ini, "Program", "Version", "") != kProgramVersion) return;
+  TProgramSettings& s = Settings();
+
+  TWindowPlacement placement;
+  for (const auto& key : kPlacementKeys)
+    placement.*key.Field = ReadIniInteger(*ini, "Window", key.Key, 0);
+  if (placement.NormPosLeft < placement.NormPosRight) shell.Placement = placement;
+
+  s.ProjectFileName = ReadIniString(*ini, "Project", "ProjectName", s.ProjectFileName);
+  if (!s.WorkingProjectFile.empty()) FileCopy(s.ProjectFileName, s.WorkingProjectFile);
+
+  const int structure = ReadIniInteger(*ini, "Project", "Structure", 0);
+  s.CurrentStructure = structure >= 0 && structure <= 3 ? static_cast<TStructureKind>(structure)
+                                                        : TStructureKind::Trapezoidal;
+
+  s.MetricUnits = ReadIniString(*ini, "Options", "UnitsOfMeasurement", "English") != "English";
+  SetUnitConstants();
+  s.DecimalPlaces = ReadIniInteger(*ini, "Options", "DecimalPlaces", 2);
+  shell.Resource = ReadIniInteger(*ini, "Options", "Resource", 6);
+  s.AutoSave = ReadIniBool(*ini, "Options", "AutoSave", s.AutoSave);
+  s.AutoCompute = ReadIniBool(*ini, "Options", "AutoCompute", s.AutoCompute);
+  shell.TechnicalSupport = ReadIniString(*ini, "Links", "Technical Support", kSupportAddress);
+}
+
+void WriteSettings(const std::string& path, const TShellSettings& shell) {
+  const TProgramSettings& s = Settings();
+  // The configuration folder may not exist yet; a failure shows when the file is saved.
+  std::error_code ignored;
+  if (!fs::path(path).parent_path().empty()) fs::create_directories(fs::path(path).parent_path(), ignored);
+  TIniFile ini = LoadIniFile(path);
+  WriteIniString(ini, "Company", "Name", kPublisherName);
+  WriteIniString(ini, "Program", "Title", kProgramName);
+  WriteIniString(ini, "Program", "Version", kProgramVersion);
+  WriteIniString(ini, "Project", "ProjectName", s.ProjectFileName);
+  WriteIniInteger(ini, "Project", "Structure", static_cast<int>(s.CurrentStructure));
+  if (shell.Placement)
+    for (const auto& key : kPlacementKeys)
+      WriteIniInteger(ini, "Window", key.Key, (*shell.Placement).*key.Field);
+  WriteIniString(ini, "Options", "UnitsOfMeasurement", IsMetric() ? "Metric" : "English");
+  WriteIniInteger(ini, "Options", "DecimalPlaces", s.DecimalPlaces);
+  WriteIniInteger(ini, "Options", "Resource", shell.Resource);
+  WriteIniBool(ini, "Options", "AutoSave", s.AutoSave);
+  WriteIniBool(ini, "Options", "AutoCompute", s.AutoCompute);
+  SaveIniFile(ini, path);
+}
+
+TPageMargins ReadPageMargins(const std::string& path) {
+  TPageMargins margins;
+  const auto ini = LoadExisting(path);
+  if (!ini) return margins;
+  margins.Top = std::clamp(ReadIniInteger(*ini, "Report", "Page.TopMargin", 5), 0, 50);
+  margins.Left = std::clamp(ReadIniInteger(*ini, "Report", "Page.LeftMargin", 5), 0, 50);
+  return margins;
+}
+
+void WritePageMargins(const std::string& path, const TPageMargins& margins) {
+  TIniFile ini = LoadIniFile(path);
+  WriteIniInteger(ini, "Report", "Page.TopMargin", margins.Top);
+  WriteIniInteger(ini, "Report", "Page.LeftMargin", margins.Left);
+  SaveIniFile(ini, path);
+}
+
+}  // namespace zvr

@@ -1,0 +1,56 @@
+// The settings file: where it lives, and reading and writing the options, the last
+// project and structure, the main window's placement and the report page margins.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zvr {
+
+inline constexpr std::string_view kPublisherName = "BRAVENTOR";
+inline constexpr std::string_view kSupportAddress = "https://www.braventor.com/support";
+
+// The main window's placement as the windowing system reports it.
+struct TWindowPlacement {
+  int Flags = 0;
+  int ShowCmd = 0;  // normal, minimised, maximised
+  int MinPosX = 0, MinPosY = 0;
+  int MaxPosX = 0, MaxPosY = 0;
+  int NormPosLeft = 0, NormPosTop = 0, NormPosRight = 0, NormPosBottom = 0;
+};
+
+// What the settings file holds beyond the program-wide settings record.
+struct TShellSettings {
+  // Read: set when the stored rectangle is usable (left < right). Write: the "Window"
+  // keys are written only when set.
+  std::optional<TWindowPlacement> Placement;
+  int Resource = 6;  // what the resource panel shows, 0 to 6
+  std::string TechnicalSupport{kSupportAddress};  // read only, never written
+};
+
+struct TPageMargins {
+  int Top = 5;   // blank lines above printed text, 0 to 50
+  int Left = 5;  // spaces before printed text, 0 to 50
+};
+
+// The program file's path with ".ini" for its extension when that folder is writable;
+// otherwise $XDG_CONFIG_HOME/zvr/zvr.ini ($HOME/.config when XDG_CONFIG_HOME is unset).
+std::string SettingsFilePath(const std::string& programPath);
+
+// Only when the file exists and its "Program"/"Version" is the program's version: sets
+// ProjectFileName (and copies that project over WorkingProjectFile when it exists),
+// CurrentStructure (0 for a value outside 0 to 3), the unit system with its constants,
+// DecimalPlaces, AutoSave and AutoCompute, and fills shell. Otherwise nothing changes.
+// A file that cannot be read is reported and leaves everything at its default.
+void ReadSettings(const std::string& path, TShellSettings& shell);
+
+// Writes the header, project, window, options keys in their order with the present
+// values; other lines of an existing file stay. Throws ZvrError naming the file.
+void WriteSettings(const std::string& path, const TShellSettings& shell);
+
+// The page-setup dialog's "Report" keys, read whenever the file exists.
+TPageMargins ReadPageMargins(const std::string& path);
+void WritePageMargins(const std::string& path, const TPageMargins& margins);
+
+}  // namespace zvr

@@ -1,0 +1,181 @@
+// What the structure windows do to the record, without any window.
+#include "windows/activation.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "channels/channel_fields.h"
+#include "channels/channel_page.h"
+#include "culverts/culvert_fields.h"
+#include "culverts/culvert_page.h"
+
+namespace zvr {
+
+namespace {
+
+bool IsChannel(TStructureKind kind) {
+  return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
+}
+
+// Input slots the kind uses.
+std::size_t SlotCount(TStructureKind kind) { return ProjectKeys(kind).size(); }
+
+// 10^-dp, the smallest step of the display precision.
+double Step(int extra = 0) { return std::pow(10.0, -(Settings().DecimalPlaces + extra)); }
+
+void SetLower(TStructure& s, std::size_t slot, double lower) { s.Inputs[slot].Lower = lower; }
+
+void SetChannelBounds(TStructure& s, TStructureKind kind) {
+  constexpr double kFarBelow = -1000000;  // stations and elevations may be negative
+  if (kind == TStructureKind::Trapezoidal) {
+    SetLower(s, 1, Step());
+    SetLower(s, 2, Step(2));
+    SetLower(s, 3, Step(2));
+    SetLower(s, 4, 0);
+    SetLower(s, 5, 0);
+    SetLower(s, 6, Step());
+    SetLower(s, 7, kFarBelow);
+    SetLower(s, 8, Step());
+    SetLower(s, 9, 1);
+    SetLower(s, 10, kFarBelow);
+    SetLower(s, 11, s.Inputs[10].Value + Step());
+    SetLower(s, 12, Step());
+    SetLower(s, 13, Step());
+    SetLower(s, 14, 0);
+  } else {
+    SetLower(s, 1, Step());
+    SetLower(s, 2, Step(2));
+    SetLower(s, 3, Step(2));
+    SetLower(s, 4, 2 * Step());
+    SetLower(s, 5, kFarBelow);
+    SetLower(s, 6, Step());
+    SetLower(s, 7, 1);
+    SetLower(s, 8, kFarBelow);
+    SetLower(s, 9, s.Inputs[8].Value + Step());
+    s.Inputs[9].Upper = s.Inputs[8].Value + s.Inputs[4].Value - Step();
+    SetLower(s, 10, Step());
+    SetLower(s, 11, Step());
+    SetLower(s, 12, 0);
+  }
+}
+
+// The culverts' lower-bound step, which UpdateDecimalPlaces and ChangeUnits run.
+void CulvertLowerBoundStep(TStructure& s, TStructureKind kind) {
+  if (kind == TStructureKind::Pipe)
+    InitPipeLowerBounds(s);
+  else if (kind == TStructureKind::Box)
+    InitBoxLowerBounds(s);
+}
+
+// The bounds that depend on dp or on other inputs, as the range update sets them.
+void SetDependentBounds(TStructure& s, TStructureKind kind) {
+  if (IsChannel(kind))
+    SetChannelBounds(s, kind);
+  else if (kind == TStructureKind::Box)
+    SetLower(s, 9, s.Inputs[8].Value + Step());
+}
+
+// Derives the dependent bounds from the values, then lowers every value above its upper
+// bound and, with raise, lifts every value below its lower bound. Twice: a dependent
+// bound must come from a value already within its own bounds (a flow line lowered to its
+// upper bound carries the water surface's bounds down with it).
+void ClampIntoBounds(TStructure& s, TStructureKind kind, bool raise) {
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
+    SetDependentBounds(s, kind);
+    for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
+      TDataField& field = s.Inputs[k];
+      if (raise && field.Value < field.Lower) field.Value = field.Lower;
+      if (field.Value > field.Upper) field.Value = field.Upper;
+    }
+  }
+}
+
+// Converts the values into the program's unit system, then clamps them into bounds
+// derived from the converted values. Clamping first would hold a converted value against
+// bounds derived from values of the other system (a water surface in metres against a
+// flow line in feet).
+void ConvertIntoBounds(TStructure& s, TStructureKind kind) {
+  for (std::size_t k = 1; k <= SlotCount(kind); ++k)
+    s.Inputs[k].Value *= UnitFactor(s.Inputs[k].Kind, IsMetric());
+  ClampIntoBounds(s, kind, true);
+}
+
+}  // namespace
+
+void InitStructureFields(TStructure& s, TStructureKind kind) {
+  switch (kind) {
+    case TStructureKind::Trapezoidal: InitTrapFields(s); return;
+    case TStructureKind::Circular: InitCircFields(s); return;
+    case TStructureKind::Box: InitBoxFields(s); return;
+    case TStructureKind::Pipe: InitPipeFields(s); return;
+  }
+}
+
+void UpdateInputRanges(TStructure& s, TStructureKind kind) {
+  SetDependentBounds(s, kind);
+  if (Settings().DecimalPlaces != 2) return;
+  // Scale numbers and increment counts are whole numbers: a bound of 10^-dp means nothing.
+  const std::size_t scale = kind == TStructureKind::Pipe ? 3 : 4;
+  const std::size_t count = kind == TStructureKind::Pipe ? 11 : 12;
+  for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
+    if (!IsChannel(kind) && (k == scale || k == count)) continue;
+    if (s.Inputs[k].Value < s.Inputs[k].Lower) s.Inputs[k].Value = s.Inputs[k].Lower;
+  }
+  if (kind == TStructureKind::Circular && s.Inputs[9].Value > s.Inputs[9].Upper)
+    s.Inputs[9].Value = s.Inputs[9].Upper;
+}
+
+void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page) {
+  if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
+  UpdateInputRanges(s, kind);
+  if (Settings().RecomputeNeeded) ComputeStructurePage(s, kind, page);
+}
+
+void ComputeStructurePage(TStructure& s, TStructureKind kind, int page) {
+  if (IsChannel(kind))
+    UpdateChannelPage(s, kind, page);
+  else
+    UpdateCulvertPage(s, kind, true);
+}
+
+TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
+                             int& page) {
+  const TSectionRead result = ReadProjectSection(s, kind, path, page);
+  if (result.Outcome != TSectionOutcome::Read) return result;
+  page = result.Page;
+  // No field accepts more than its upper bound; a count above it would ask for rows
+  // beyond the result table.
+  if (result.HadValues && result.Metric != IsMetric())
+    ConvertIntoBounds(s, kind);
+  else
+    ClampIntoBounds(s, kind, false);
+  Settings().RecomputeNeeded = true;
+  UpdateDecimalPlaces(s, kind, page);
+  return result;
+}
+
+TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::string& path,
+                               int& page) {
+  InitStructureFields(s, kind);
+  return ReadProjectData(s, kind, path, page);
+}
+
+void ChangeStructureUnits(TStructure& s, TStructureKind kind) {
+  ConvertIntoBounds(s, kind);
+  UpdateInputRanges(s, kind);
+}
+
+void ResetStructureData(TStructure& s, TStructureKind kind, int page) {
+  switch (kind) {
+    case TStructureKind::Trapezoidal: SetTrapDefaults(s); break;
+    case TStructureKind::Circular: SetCircDefaults(s); break;
+    case TStructureKind::Box: InitBoxDefaults(s); break;
+    case TStructureKind::Pipe: InitPipeDefaults(s); break;
+  }
+  if (IsMetric()) ConvertIntoBounds(s, kind);
+  Settings().RecomputeNeeded = true;
+  UpdateDecimalPlaces(s, kind, page);
+}
+
+}  // namespace zvr

@@ -1,0 +1,55 @@
+// What the structure windows do to the record, without any window: activation, reading
+// a project section, the bounds and clamping of the range update, decimal places, unit
+// switch and reset. The desktop windows call these and then refresh their widgets;
+// zvr-cli calls the same, so both always agree.
+#pragma once
+
+#include <string>
+
+#include "foundation/settings.h"
+#include "foundation/structure.h"
+#include "windows/project_sections.h"
+
+namespace zvr {
+
+// The kind's field set in the program's unit system (InitTrapFields ... InitBoxFields).
+void InitStructureFields(TStructure& s, TStructureKind kind);
+
+// The record's part of UpdateInputRanges: the bounds that depend on dp or on other
+// inputs, then, only while dp is 2, every value below its lower bound raised to it (the
+// circular water surface also lowered to its upper bound; culvert scale number and
+// increments count excepted).
+void UpdateInputRanges(TStructure& s, TStructureKind kind);
+
+// The record's part of UpdateDecimalPlaces: the culverts' lower-bound step, then
+// UpdateInputRanges, then the page computed when RecomputeNeeded is set.
+void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page);
+
+// Computes the page (0 to 3 for the channels, 0 for the culverts) and clears
+// RecomputeNeeded, also when the computation fails.
+void ComputeStructurePage(TStructure& s, TStructureKind kind, int page);
+
+// The record's part of ReadProjectData: the section is read (ReadProjectSection); when it
+// was read, page becomes its page, values of another unit system are converted, the
+// derived bounds set from the converted values, every value clamped into its bounds,
+// any value above its upper bound lowered to it, RecomputeNeeded set and
+// UpdateDecimalPlaces run, which computes the page. Nothing more happens when the file
+// is missing or a value does not convert.
+TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
+                             int& page);
+
+// The record's part of ActivateForm: a fresh field set, then ReadProjectData.
+TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::string& path,
+                               int& page);
+
+// The record's part of ChangeUnits, after MetricUnits was switched: the values converted
+// into the present system, the dependent bounds derived from the converted values, every
+// value clamped into its bounds, then UpdateInputRanges. Computes nothing.
+void ChangeStructureUnits(TStructure& s, TStructureKind kind);
+
+// The record's part of ResetData: default values in the present system (converted and
+// clamped as ChangeStructureUnits does), RecomputeNeeded set, UpdateDecimalPlaces (which
+// computes the page).
+void ResetStructureData(TStructure& s, TStructureKind kind, int page);
+
+}  // namespace zvr

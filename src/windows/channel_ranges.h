@@ -1,0 +1,22 @@
+// The exit rules of the channel windows: bounds that follow when some inputs change.
+// Qt-free: the windows call these on the record and then show the result.
+#pragma once
+
+#include "foundation/settings.h"
+#include "foundation/structure.h"
+
+namespace zvr {
+
+// 10^-dp: the smallest step of a value shown with dp decimals.
+double DecimalStep(int dp);
+
+// Trapezoidal, a side slope changed: with either side slope not 0 the bottom width may
+// be 0; with both 0 its lower bound is 10^-dp and a smaller width is raised to it.
+void TrapSideSlopeRule(TStructure& s, int dp);
+// Trapezoidal, the flow-line elevation changed: the water surface stays 10^-dp above it.
+void TrapFlowLineRule(TStructure& s, int dp);
+// Circular, the flow-line elevation or the diameter changed: the water surface stays
+// within 10^-dp of the channel's bottom and top.
+void CircWaterSurfaceRule(TStructure& s, int dp);
+
+}  // namespace zvr

@@ -1,0 +1,73 @@
+// The numeric entry field of the structure windows: a real value with decimal places,
+// an allowed range, a maximum length and a set of accepted characters, and a modified
+// mark. Leaving it with a text that is not a number or out of range keeps the focus
+// in it, shows it black on red and raises an entry error instead of an exit.
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+namespace zvr {
+
+enum class TEntryError { OutOfRange, NotANumber };
+
+// "Value is not within required range", "Value is not valid for this field type".
+QString EntryErrorText(TEntryError error);
+
+// A limit as a field shows it: with the field's decimals, superfluous zeros dropped
+// (0.01, 100000).
+QString LimitText(double limit, int decimals);
+
+// Characters a field accepts besides editing keys.
+inline const QString kRealChars = QStringLiteral("0123456789+-.");
+inline const QString kDigitChars = QStringLiteral("0123456789");
+
+class TEntryField : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TEntryField(int slot, QWidget* parent = nullptr);
+
+  int Tag() const { return tag_; }  // the 1-based input slot the field edits
+  int Decimals() const { return decimals_; }
+  void SetDecimals(int decimals);
+  double LowerLimit() const { return lower_; }
+  double UpperLimit() const { return upper_; }
+  void SetRange(double lower, double upper);
+  void SetLowerLimit(double lower) { lower_ = lower; }
+  void SetUpperLimit(double upper) { upper_ = upper; }
+  void SetAcceptedChars(const QString& chars) { accepted_ = chars; }
+
+  // Shows the value with the field's decimals; clears the modified mark and the error look.
+  void SetValue(double value);
+  // The text as a number; false when it is not one.
+  bool ReadValue(double& value) const;
+  // The text is a number within the range.
+  bool IsValid() const;
+  bool InError() const { return inError_; }
+
+ signals:
+  void entered(zvr::TEntryField* field);
+  // The focus left the field and its text was acceptable (or unchanged).
+  void exited(zvr::TEntryField* field);
+  // The focus tried to leave with an unacceptable text; the field keeps the focus.
+  void entryError(zvr::TEntryField* field, zvr::TEntryError error);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SetErrorLook(bool on);
+
+  int tag_;
+  int decimals_ = 2;
+  double lower_ = -1.7e38;  // until a range is set, any real value is allowed
+  double upper_ = 1.7e38;
+  QString accepted_ = kRealChars;
+  bool inError_ = false;
+};
+
+}  // namespace zvr
+
+Q_DECLARE_METATYPE(zvr::TEntryError)

@@ -1,0 +1,59 @@
+// The structure sections of a project file: section names, key tables, value text,
+// and reading and writing a section over the structure record.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "foundation/settings.h"
+#include "foundation/structure.h"
+
+namespace zvr {
+
+struct TProjectKey {
+  std::string_view Key;  // "Input.ManningN"
+  int Slot;              // 1-based input slot of the record
+};
+
+// "Trapezoidal", "Circular", "BoxCulvert", "PipeCulvert".
+std::string_view ProjectSectionName(TStructureKind kind);
+// The input keys of the kind, in the order they are written and read.
+std::span<const TProjectKey> ProjectKeys(TStructureKind kind);
+// Pages of the kind's window: 4 for the channels, 1 for the culverts.
+int PageCount(TStructureKind kind);
+
+// Seven decimals, "." as decimal point whatever the locale: 0.04 gives "0.0400000".
+std::string ProjectValueText(double value);
+
+enum class TSectionOutcome {
+  NoFile,  // neither the path nor its bare file name names a file: nothing read
+  Failed,  // a value did not convert (reported); values before it are stored
+  Read,    // the section was read, or is empty or absent (no value changed)
+};
+
+struct TSectionRead {
+  TSectionOutcome Outcome = TSectionOutcome::NoFile;
+  bool HadValues = false;   // the section held input keys and their values were stored
+  int Page = 0;             // "Computation.Method" when a valid page, else the page given
+  bool Metric = false;      // "Options.UnitsOfMeasurement" is anything but "English"
+  std::string FailedKey;    // the key whose value did not convert
+  std::string Message;      // the conversion error
+};
+
+// Reads the kind's section of the file at path into the input values of the record.
+// Bounds, labels and the rest of the record stay as they are; units are not converted.
+// A path that fails IsPlainExistingFile is tried by its bare file name in the current
+// folder. A value that does not convert is reported by StrToReal (error box) and again
+// with place "ReadProjectData" (log only) and ends the read. A section that holds none
+// of the kind's input keys changes no value.
+TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const std::string& path,
+                                int currentPage);
+
+// Writes every input key of the kind from the record, then "Computation.Method" = page and
+// "Options.UnitsOfMeasurement" for the program's unit system. A path with "*" writes
+// nothing. The file is replaced whole or not at all; a failure throws ZvrError naming it.
+void WriteProjectData(const TStructure& s, TStructureKind kind, int page,
+                      const std::string& path);
+
+}  // namespace zvr

@@ -1,0 +1,149 @@
+// Result tables.
+#include "windows/result_table.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "foundation/text.h"
+
+namespace zvr {
+
+TResultModel::TResultModel(const TStructure& s, QObject* parent)
+    : QAbstractTableModel(parent), s_(s) {}
+
+int TResultModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+int TResultModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kTableColumns;
+}
+
+QVariant TResultModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  const auto column = static_cast<std::size_t>(index.column() + 1);
+  const auto row = static_cast<std::size_t>(index.row() + 1);
+  return QString::fromStdString(
+      FormatNumber(s_.Table[column][row], decimals_[column - 1]));
+}
+
+QVariant TResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  if (orientation == Qt::Vertical) return section + 1;
+  if (section < 0 || section >= kTableColumns) return {};
+  return headings_[static_cast<std::size_t>(section)];
+}
+
+void TResultModel::SetDataRows(int rows) {
+  rows = std::clamp(rows, 0, kTableRows);
+  if (rows == rows_) return;
+  beginResetModel();
+  rows_ = rows;
+  endResetModel();
+}
+
+void TResultModel::SetDecimals(int column, int decimals) {
+  decimals_[static_cast<std::size_t>(column - 1)] = decimals;
+}
+
+void TResultModel::SetHeading(int column, const QString& text) {
+  auto& heading = headings_[static_cast<std::size_t>(column - 1)];
+  if (heading == text) return;
+  heading = text;
+  emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+}
+
+QString TResultModel::Heading(int column) const {
+  return headings_[static_cast<std::size_t>(column - 1)];
+}
+
+void TResultModel::Refresh() {
+  if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, kTableColumns - 1));
+}
+
+namespace {
+// Cells are right-aligned numbers on one line: drawn as plain text, which costs a
+// fraction of the general item painting.
+class TNumberDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const int margin = option.widget != nullptr
+                           ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2
+                           : 3;
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(option.rect.adjusted(margin, 0, -margin, 0), Qt::AlignRight | Qt::AlignVCenter,
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+  }
+};
+}  // namespace
+
+TResultTable::TResultTable(const TStructure& s, int tag, QWidget* parent)
+    : QTableView(parent), model_(s), button_(this), tag_(tag) {
+  setModel(&model_);
+  setItemDelegate(new TNumberDelegate(this));
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setFocusPolicy(Qt::StrongFocus);
+  setTabKeyNavigation(false);
+  setWordWrap(false);
+  QHeaderView* top = horizontalHeader();
+  top->setSectionResizeMode(QHeaderView::Fixed);
+  top->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+  top->setHighlightSections(false);
+  // Wider than any fitted width, so that the first fitting fits the columns to the window.
+  top->setDefaultSectionSize(400);
+  top->setFixedHeight(fontMetrics().height() * 2 + 8);
+  QHeaderView* side = verticalHeader();
+  side->setSectionResizeMode(QHeaderView::Fixed);
+  side->setDefaultSectionSize(fontMetrics().height() + 6);
+  side->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  side->setHighlightSections(false);
+  side->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+  setCornerButtonEnabled(false);
+  button_.setText(QStringLiteral("\u2194"));
+  button_.setAutoRaise(true);
+  button_.setFocusPolicy(Qt::NoFocus);
+  connect(&model_, &QAbstractItemModel::modelReset, this, &TResultTable::PlaceAdjustButton);
+}
+
+bool TResultTable::SetRedrawMode(bool resume) {
+  if (!resume) {
+    if (redrawCount_ == 0) setUpdatesEnabled(false);
+    ++redrawCount_;
+    return true;
+  }
+  --redrawCount_;
+  if (redrawCount_ > 0) return true;
+  const bool inStep = redrawCount_ == 0;
+  redrawCount_ = 0;
+  setUpdatesEnabled(true);
+  if (isVisible()) viewport()->update();
+  return inStep;
+}
+
+void TResultTable::PlaceAdjustButton() {
+  const int f = frameWidth();
+  button_.setGeometry(f, f, verticalHeader()->width(), horizontalHeader()->height());
+  button_.raise();
+}
+
+void TResultTable::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  emit entered();
+}
+
+void TResultTable::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  PlaceAdjustButton();
+}
+
+}  // namespace zvr

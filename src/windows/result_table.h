@@ -1,0 +1,68 @@
+// Read-only result tables over the record's result table: cells are fetched from the
+// record when drawn (no copy), a locked word-wrapped heading row, the row-number column,
+// decimals per column, the column-fitting button in the corner and counted suspension
+// of repainting.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QToolButton>
+#include <array>
+
+#include "foundation/structure.h"
+
+namespace zvr {
+
+class TResultModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit TResultModel(const TStructure& s, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  void SetDataRows(int rows);  // 0 to kTableRows
+  void SetDecimals(int column, int decimals);  // column 1 to 8
+  void SetHeading(int column, const QString& text);
+  QString Heading(int column) const;
+  void Refresh();  // the record's values changed
+
+ private:
+  const TStructure& s_;
+  int rows_ = 0;
+  std::array<int, kTableColumns> decimals_{};
+  std::array<QString, kTableColumns> headings_;
+};
+
+class TResultTable : public QTableView {
+  Q_OBJECT
+ public:
+  TResultTable(const TStructure& s, int tag, QWidget* parent = nullptr);
+
+  TResultModel& Model() { return model_; }
+  QToolButton& AdjustButton() { return button_; }
+  int Tag() const { return tag_; }     // which table of its window (the page)
+  int AdjustTag = 0;                   // 1: fitted and not changed since
+  int RedrawCount() const { return redrawCount_; }
+  // Counted suspension; false when a resume found the count at 0 already.
+  bool SetRedrawMode(bool resume);
+  // Header height that shows two lines of headings.
+  void PlaceAdjustButton();
+
+ signals:
+  void entered();  // the table got the focus
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  TResultModel model_;
+  QToolButton button_;
+  int tag_;
+  int redrawCount_ = 0;
+};
+
+}  // namespace zvr

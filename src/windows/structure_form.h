@@ -1,0 +1,56 @@
+// What the main window and a structure window ask of each other. The main window calls
+// a structure window through TStructureForm without knowing its kind; the windows call
+// the main window's services through TWindowHost.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "foundation/settings.h"
+
+namespace zvr {
+
+class TResultTable;
+
+class TWindowHost {
+ public:
+  virtual void SetBusy(bool on) = 0;
+  virtual void SetStatusLine(const QString& text) = 0;
+  virtual void EnableMainMenus(bool on) = 0;
+  // Fits the table's columns to the window or doubles them (the "Adjust table" button).
+  virtual void AdjustTable(TResultTable& table) = 0;
+  virtual void SetTitlePanel(const QString& text) = 0;
+  // Shows DataRangeText in the resource panel at once (when it shows the data range).
+  virtual void ShowDataRange() = 0;
+
+ protected:
+  ~TWindowHost() = default;
+};
+
+class TStructureForm : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+
+  virtual TStructureKind Kind() const = 0;
+  // The structure's name as the Structures menu and the log give it.
+  virtual QString StructureName() const = 0;
+  virtual void ActivateForm() = 0;
+  virtual void DeactivateForm() = 0;
+  virtual void ReadProjectData(const std::string& path) = 0;
+  virtual void WriteProjectData(const std::string& path) = 0;
+  // The current page, computed when forced or when RecomputeNeeded is set.
+  virtual void UpdateOutputData(bool force) = 0;
+  virtual void ResetData() = 0;
+  virtual void ChangeUnits() = 0;
+  virtual void UpdateDecimalPlaces() = 0;
+  // Counted suspension (resume false) and resumption (resume true) of a table's repainting.
+  virtual void SetTableRedrawMode(TResultTable& table, bool resume) = 0;
+};
+
+// A hint "short|long" as tool tip (short part) and status-line text (long part); a hint
+// without "|" is both.
+void SetHint(QWidget* widget, const QString& hint);
+
+}  // namespace zvr

@@ -1,0 +1,210 @@
+// zvr-cli as a user runs it: the real program, its output, its errors and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "channels/channel_fields.h"
+#include "channels/channel_reports.h"
+#include "culverts/culvert_report.h"
+#include "support/fixture.h"
+#include "windows/activation.h"
+
+namespace zvr::test {
+namespace {
+
+struct TRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class CliTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    setenv("SOURCE_DATE_EPOCH", "1766361600", 1);  // reports of a fixed day
+  }
+  void TearDown() override {
+    unsetenv("SOURCE_DATE_EPOCH");
+    CoreTest::TearDown();
+  }
+  TRun Run(const std::string& arguments) {
+    const std::string command = std::string(ZVR_CLI) + " " + arguments + " >" + Path("out") +
+                                " 2>" + Path("err");
+    TRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadAll(Path("out"));
+    run.err = ReadAll(Path("err"));
+    return run;
+  }
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // A trapezoidal project of the defaults with a few values changed, in English units.
+  std::string Project(int method) {
+    TStructure s;
+    InitTrapFields(s);
+    s.Inputs[1].Value = 350;
+    s.Inputs[14].Value = 4;
+    const std::string path = Path("t.ZVR");
+    WriteProjectData(s, TStructureKind::Trapezoidal, method, path);
+    return path;
+  }
+  // What the program's report writers produce for the project, in this process.
+  std::vector<std::string> ProgramReports(const std::string& project) {
+    TStructure s;
+    int page = 0;
+    ActivateStructure(s, TStructureKind::Trapezoidal, project, page);
+    std::vector<std::string> reports;
+    int n = 0;
+    for (auto writer : {UpdateCritReportFile, UpdateNormReportFile, UpdateRateReportFile,
+                        UpdateProfReportFile}) {
+      const std::string path = Path("report" + std::to_string(n++));
+      writer(s, TStructureKind::Trapezoidal, path);
+      reports.push_back(ReadAll(path));
+    }
+    return reports;
+  }
+};
+
+TEST_F(CliTest, ReportIsWhatTheProgramWritesByteForByte) {
+  const std::string project = Project(2);
+  const auto reports = ProgramReports(project);
+  ASSERT_GT(reports[2].size(), 1000u);
+
+  TRun run = Run("report " + project + " --structure trapezoidal");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, reports[2]);  // the saved page
+  EXPECT_EQ(run.err, "");
+
+  run = Run("report " + project + " -s trapezoidal --page all");
+  EXPECT_EQ(run.out, reports[0] + reports[1] + reports[2] + reports[3]);
+
+  run = Run("report " + project + " -s trapezoidal --page normal -o " + Path("n.txt"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadAll(Path("n.txt")), reports[1]);
+}
+
+TEST_F(CliTest, UnitsAndDecimalsAreTheProgramOptions) {
+  const std::string project = Project(0);
+  Settings().MetricUnits = 1;
+  Settings().DecimalPlaces = 3;
+  SetUnitConstants();
+  const auto reports = ProgramReports(project);
+  const TRun run = Run("report " + project + " -s trapezoidal --units metric --decimals 3");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, reports[0]);
+  EXPECT_NE(run.out.find("(cu m/s)"), std::string::npos);
+}
+
+TEST_F(CliTest, TableAsCsvAndJson) {
+  const std::string project = Project(0);
+  TRun run = Run("table " + project + " -s trapezoidal --page rating");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto lines = ReadLines(Path("out"));
+  ASSERT_EQ(lines.size(), 1u + 5u);  // headings and increments + 1 rows
+  EXPECT_EQ(lines[0].substr(0, 36), "\"Flow Depth (ft)\",\"Flow Rate (cfs)\",");
+  EXPECT_EQ(lines[1].substr(0, 5), "0.10,");
+
+  run = Run("table " + project + " -s trapezoidal --format json --units metric");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["page"], "critical");
+  EXPECT_EQ(json["units"], "metric");
+  ASSERT_EQ(json["headings"].size(), 8u);
+  EXPECT_EQ(json["headings"][0], "Critical Depth (m)");
+  ASSERT_EQ(json["rows"].size(), 1u);
+  EXPECT_GT(json["rows"][0][0].get<double>(), 0.5);
+  EXPECT_EQ(json["outputs"].size(), 8u);
+
+  run = Run("table " + project + " -s trapezoidal --page profile --format json");
+  const auto profile = nlohmann::json::parse(run.out);
+  EXPECT_EQ(profile["rows"].size(), 10u);  // the sections count
+  EXPECT_EQ(profile["outputs"][0]["caption"], "Normal Depth (ft)");
+}
+
+TEST_F(CliTest, ErrorsAreOneSentenceAndLeaveNoPartialOutput) {
+  Write(Path("keep.txt"), "previous\n");
+  Write(Path("bad.ZVR"), "[Circular]\r\nInput.ManningN=0.013\r\nInput.Diameter=six\r\n");
+  Write(Path("other.ZVR"), "[Graphs]\r\nTitle=x\r\n");
+  struct Case {
+    std::string arguments;
+    std::string says;  // part of the sentence on standard error
+  } cases[] = {
+      {"report " + Path("none.ZVR") + " -s pipe", Path("none.ZVR")},
+      {"report " + Path("bad.ZVR") + " -s circular", "\"Input.Diameter\""},
+      {"report " + Path("bad.ZVR") + " -s circular", "'six' is not a valid floating point value"},
+      {"table " + Path("other.ZVR") + " -s circular", "has no section [Circular]"},
+      {"report " + Path("other.ZVR") + " -s hexagonal", "hexagonal"},
+      {"report " + Path("other.ZVR") + " -s circular --decimals 4", "4"},
+      {"table " + Path("other.ZVR") + " -s box --page rating", "channels only"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Run(c.arguments + " -o " + Path("keep.txt"));
+    EXPECT_NE(run.status, 0) << c.arguments;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(ReadAll(Path("keep.txt")), "previous\n") << c.arguments;
+  }
+  const TRun help = Run("report --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--structure"), std::string::npos);
+}
+
+TEST_F(CliTest, CulvertReportAndTableForEveryExample) {
+  for (const char* name : {"box-creek-crossing", "box-defaults", "pipe-road-crossing", "pipe-defaults"}) {
+    const std::string project = std::string(ZVR_EXAMPLES) + "/" + name + ".ZVR";
+    const TStructureKind kind = name[0] == 'b' ? TStructureKind::Box : TStructureKind::Pipe;
+    const std::string structure = kind == TStructureKind::Box ? "box" : "pipe";
+    TStructure s;
+    int page = 0;
+    ActivateStructure(s, kind, project, page);
+    UpdateHWReportFile(s, kind, Path("hw.txt"));
+    const TRun run = Run("report " + project + " --structure " + structure);
+    EXPECT_EQ(run.status, 0) << name << run.err;
+    EXPECT_EQ(run.out, ReadAll(Path("hw.txt"))) << name;
+
+    const TRun table = Run("table " + project + " -s " + structure + " --format json");
+    ASSERT_EQ(table.status, 0) << name << table.err;
+    const auto json = nlohmann::json::parse(table.out);
+    EXPECT_EQ(json["rows"].size(), static_cast<std::size_t>(s.Inputs[kind == TStructureKind::Box ? 12 : 11].Value) + 1)
+        << name;
+    EXPECT_EQ(json["headings"][2], "HW Inlet Ctrl (ft)") << name;
+  }
+}
+
+// Every example, every page, both commands and formats: a complete output, no error.
+TEST_F(CliTest, EveryExampleEveryPage) {
+  int runs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ZVR_EXAMPLES)) {
+    const std::string name = entry.path().filename().string();
+    const std::string structure = name.substr(0, name.find('-'));
+    const bool channel = structure == "trapezoidal" || structure == "circular";
+    const std::vector<std::string> pages =
+        channel ? std::vector<std::string>{"critical", "normal", "rating", "profile"}
+                : std::vector<std::string>{""};
+    for (const auto& page : pages) {
+      const std::string common = entry.path().string() + " -s " + structure +
+                                 (page.empty() ? "" : " --page " + page);
+      for (const std::string& command :
+           {"report " + common, "table " + common, "table " + common + " --format json",
+            "report " + common + " --units metric --decimals 3"}) {
+        const TRun run = Run(command);
+        ++runs;
+        EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << command;
+        if (command.starts_with("report"))
+          EXPECT_TRUE(run.out.ends_with("BRAVENTOR Hydraulics for Windows, Version 2.0.1\r\n")) << command;
+        else
+          EXPECT_GT(run.out.size(), 100u) << command;
+      }
+    }
+  }
+  EXPECT_EQ(runs, 4 * (4 * 4) + 4 * 4);  // four channel and four culvert examples
+}
+
+}  // namespace
+}  // namespace zvr::test

@@ -1,0 +1,433 @@
+// The main window: start-up and the command line, settings, the project commands, the
+// options dialog, the status bar and busy light, and closing with each answer.
+#include <QAbstractButton>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "../support/ui_fixture.h"
+#include "foundation/files.h"
+#include "shell/about.h"
+#include "shell/command_line.h"
+#include "shell/customize_dialog.h"
+#include "windows/channel_form.h"
+
+using namespace zvr;
+using zvr::test::ReadAll;
+using zvr::test::TUiFixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+TChannelForm& Trap(THydraulicsForm& main) {
+  return *static_cast<TChannelForm*>(main.Form(TStructureKind::Trapezoidal));
+}
+
+void TypeAndTab(TEntryField* field, const QString& text) {
+  field->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(field->hasFocus());
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+  QApplication::processEvents();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string SettingsText(const std::string& version, const std::string& options) {
+  return "[Program]\r\nVersion=" + version + "\r\n[Options]\r\n" + options;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("usage");
+    QTest::addColumn<int>("modules");
+    QTest::newRow("none") << QStringList{} << false << 0 << false << 0;
+    QTest::newRow("level not a number") << QStringList{"/debug:abc"} << true << 0 << false << 0;
+    QTest::newRow("prefix match") << QStringList{"/DEBUGGING:2"} << true << 2 << false << 0;
+    QTest::newRow("equals is no value") << QStringList{"/DEBUG=3"} << true << 0 << false << 0;
+    QTest::newRow("usage") << QStringList{"-?"} << false << 0 << true << 0;
+    QTest::newRow("colon first") << QStringList{"/:x"} << false << 0 << false << 0;
+    QTest::newRow("no switch sign") << QStringList{"DEBUG"} << false << 0 << false << 0;
+    QTest::newRow("modules without value") << QStringList{"/DBMODULE"} << false << 0 << false << 0;
+    QTest::newRow("modules") << QStringList{"/DBMODULE:a,B"} << true << 0 << false << 2;
+  }
+  void commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, debug);
+    QFETCH(int, level);
+    QFETCH(bool, usage);
+    QFETCH(int, modules);
+    TUiFixture f;
+    Settings().DebugEnabled = true;  // every run starts from no debugging
+    Settings().DebugLevel = 5;
+    std::vector<std::string> list;
+    for (const QString& a : args) list.push_back(a.toStdString());
+    const TCommandLine line = ParseCommandLine(list);
+    QCOMPARE(Settings().DebugEnabled, debug);
+    QCOMPARE(Settings().DebugLevel, level);
+    QCOMPARE(line.ShowUsage, usage);
+    QCOMPARE(int(Settings().DebugModules.size()), modules);
+    if (modules > 0) QCOMPARE(Settings().DebugModules[0], std::string("A"));
+  }
+
+  void usageMessageBox() {
+    TUiFixture f;
+    f.StartMain({"/?"});
+    QCOMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(f.messages[0].kind, TBoxKind::Plain);
+    QCOMPARE(f.messages[0].text, QStringLiteral("ZVR v.2.0.1\nUsage: ZVR [/?] [/PROJECT:<projectname>]\n"
+                                                "Where: \n  <projectname> is the name of a project "
+                                                "file to open."));
+    f.main.reset();
+    TUiFixture g;
+    g.StartMain({"/DEBUG", "/?"});
+    QVERIFY(g.messages.at(0).text.endsWith(
+        "\n  [/Debug=<Level>] to turn on debug mode at a specific level.\n"
+        "[/DBModule=<fName1,fName2,...>] to debug a specific function."));
+  }
+
+  void startsWithDefaultsWithoutSettingsFile() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    QVERIFY(!IsMetric());
+    QCOMPARE(Settings().DecimalPlaces, 2);
+    QVERIFY(Settings().AutoSave);
+    QVERIFY(Settings().AutoCompute);
+    QVERIFY(main.StructureAction(TStructureKind::Trapezoidal)->isChecked());
+    QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
+    QVERIFY(Settings().ProjectFileName.find('*') != std::string::npos);
+    QVERIFY(!main.Action("LogOn")->isVisible());
+    QVERIFY(!main.Action("Debug")->isVisible());
+    QVERIFY(Settings().LogEnabled);
+    QCOMPARE(main.minimumSize(), QSize(159, 318));
+    QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
+    QVERIFY(!main.Status().Busy);
+    QVERIFY(main.Status().TimerActive());
+    const std::string log = ReadAll(main.TempFiles()[TTempFile::MessageLog]);
+    QVERIFY(log.find(std::string(80, '-') + "\r\nTRAPEZOIDAL CHANNEL ANALYSIS\r\n") != std::string::npos);
+  }
+
+  void splashNamesTheStructureAndHoldsTheTimer() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    {
+      TSplashForm splash(main.Status(), TStructureKind::Circular);
+      QCOMPARE(splash.StructureText(), QStringLiteral("Circular\nChannel"));
+      QCOMPARE(qRound(splash.windowOpacity() * 255), 175);
+      QVERIFY(!main.Status().TimerActive());
+    }
+    QVERIFY(main.Status().TimerActive());
+  }
+
+  void settingsFileOfAnotherVersionIsIgnored() {
+    TUiFixture f;
+    WriteText(f.Path("zvr.ini"), SettingsText("1.0", "DecimalPlaces=3\r\nUnitsOfMeasurement=Metric\r\n"));
+    f.StartMain();
+    QCOMPARE(Settings().DecimalPlaces, 2);
+    QVERIFY(!IsMetric());
+  }
+
+  void settingsAreReadAndWrittenAtExit() {
+    TUiFixture f;
+    WriteText(f.Path("zvr.ini"),
+              SettingsText("2.0.1", "UnitsOfMeasurement=english\r\nDecimalPlaces=4\r\nResource=5\r\n"
+                                    "AutoSave=0\r\n") +
+                  "[Project]\r\nStructure=1\r\n");
+    THydraulicsForm& main = f.StartMain();
+    QVERIFY(IsMetric());  // only "English" itself means English units
+    QVERIFY(main.StructureAction(TStructureKind::Circular)->isChecked());
+    QCOMPARE(main.Status().ResourceDisplay(), int(kDateTime));
+    QCOMPARE(main.Status().TimerInterval(), 45000);
+    // The options dialog shows any count other than 2 as 3 places; OK makes it 3.
+    bool threeShown = false;
+    main.ExecCustomize = [&](TCustomizeDlg& dialog) {
+      threeShown = dialog.ThreePlaces()->isChecked();
+      return int(QDialog::Accepted);
+    };
+    main.Customize();
+    QVERIFY(threeShown);
+    QCOMPARE(Settings().DecimalPlaces, 3);
+    QVERIFY(f.CloseMain());  // AutoSave off: no question
+    QVERIFY(f.questions.empty());
+    const std::string ini = ReadAll(f.Path("zvr.ini"));
+    QVERIFY(ini.find("DecimalPlaces=3") != std::string::npos);
+    QVERIFY(ini.find("UnitsOfMeasurement=Metric") != std::string::npos);
+    QVERIFY(ini.find("Structure=1") != std::string::npos);
+    QVERIFY(ini.find("Resource=5") != std::string::npos);
+    QVERIFY(ini.find("Placement.NormPosRight=") != std::string::npos);
+  }
+
+  // Closing with AutoSave on and no project: each answer to the question.
+  void closingWithoutProject_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("giveName");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("no") << int(QMessageBox::No) << false << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << false;
+    QTest::newRow("yes, dialog cancelled") << int(QMessageBox::Yes) << false << false << false;
+    QTest::newRow("yes, named") << int(QMessageBox::Yes) << true << true << true;
+  }
+  void closingWithoutProject() {
+    QFETCH(int, answer);
+    QFETCH(bool, giveName);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TypeAndTab(Trap(main).Field(0, 1), "250");
+    f.answers.push_back(QMessageBox::StandardButton(answer));
+    const std::string project = f.Path("closed.ZVR");
+    if (giveName) f.fileAnswers.push_back(project);
+    const std::string working = Settings().WorkingProjectFile;
+    QCOMPARE(f.CloseMain(), closed);
+    QCOMPARE(f.questions.size(), std::size_t(1));
+    QVERIFY(f.questions[0].startsWith("Project file does not exist. \nDo you want to create one?"));
+    if (answer == QMessageBox::Yes) {
+      QCOMPARE(f.fileRequests.size(), std::size_t(1));
+      QCOMPARE(f.fileRequests[0].Title, std::string("Save Project As"));
+      QCOMPARE(f.fileRequests[0].FileName, std::string("*.ZVR"));
+    }
+    if (!closed) {
+      QVERIFY(fs::exists(working));
+      f.main.reset();
+    }
+    QCOMPARE(fs::exists(project), written);
+    if (written) {
+      const std::string text = ReadAll(project);
+      QVERIFY(text.find("[Company]") == 0);
+      QVERIFY(text.find("Input.FlowRate=250.0000000") != std::string::npos);
+    }
+    QVERIFY(!fs::exists(working));  // temporary files go at exit
+  }
+
+  // A project named on the command line is opened at start-up, its name kept as typed.
+  void projectSwitchOpensTheProject() {
+    TUiFixture f;
+    const std::string project = f.Path("MyProject.ZVR");
+    WriteText(project, "[Trapezoidal]\r\nInput.ManningN=0.0300000\r\n");
+    THydraulicsForm& main = f.StartMain({"/Project:" + project});
+    QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (MyProject.ZVR)"));
+    QCOMPARE(Settings().ProjectFileName, project);
+    // Reading stops at the first missing key (reported), after the n-value was stored.
+    QCOMPARE(main.Structure().Inputs[3].Value, 0.03);
+  }
+
+  void projectCommands() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Trap(main);
+    TypeAndTab(trap.Field(0, 1), "260");
+    // Save As writes the project with its header.
+    const std::string first = f.Path("first.ZVR");
+    f.fileAnswers.push_back(first);
+    main.Action("SaveProjectAs")->trigger();
+    QVERIFY(ReadAll(first).find("Input.FlowRate=260.0000000") != std::string::npos);
+    QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (first.ZVR)"));
+    // New Project: defaults, no project, an empty working copy.
+    main.Action("NewProject")->trigger();
+    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(trap.Field(0, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
+    QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
+    main.ChangeForm(TStructureKind::Circular);
+    QCOMPARE(main.Structure().Inputs[1].Value, 100.0);
+    main.ChangeForm(TStructureKind::Trapezoidal);
+    // Open Project reads the chosen file into the active window.
+    f.fileAnswers.push_back(first);
+    main.Action("OpenProject")->trigger();
+    QCOMPARE(f.fileRequests.back().Title, std::string("Open Project"));
+    QCOMPARE(main.Structure().Inputs[1].Value, 260.0);
+    QCOMPARE(trap.Field(0, 1)->text(), QStringLiteral("260.00"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (first.ZVR)"));
+    // Opening a name that does not exist changes only the project name; Save writes there.
+    const std::string fresh = f.Path("fresh.ZVR");
+    f.fileAnswers.push_back(fresh);
+    main.Action("OpenProject")->trigger();
+    QCOMPARE(Settings().ProjectFileName, fresh);
+    QCOMPARE(main.Structure().Inputs[1].Value, 260.0);
+    TypeAndTab(trap.Field(0, 1), "270");
+    f.fileAnswers.push_back(fresh);  // the save dialog, since the file does not exist yet
+    main.Action("SaveProject")->trigger();
+    QVERIFY(ReadAll(fresh).find("Input.FlowRate=270.0000000") != std::string::npos);
+    // With the project on disk, closing asks nothing and exit writes the last changes.
+    TypeAndTab(trap.Field(0, 1), "280");
+    QVERIFY(f.CloseMain());
+    QVERIFY(f.questions.empty());
+    QVERIFY(ReadAll(fresh).find("Input.FlowRate=280.0000000") != std::string::npos);
+  }
+
+  void chosenFileChecks() {
+    TUiFixture f;
+    TFileDialogRequest open;
+    open.Title = "Open Project";
+    TFileDialogRequest save;
+    save.Save = true;
+    save.Title = "Save Project As";
+    const std::string missing = f.Path("new.ZVR");
+    f.answers = {QMessageBox::No, QMessageBox::Yes};
+    QVERIFY(!ConfirmChosenFile(nullptr, open, missing));
+    QCOMPARE(ConfirmChosenFile(nullptr, open, missing), std::optional<std::string>(missing));
+    QCOMPARE(f.questions.size(), std::size_t(2));
+    QCOMPARE(ConfirmChosenFile(nullptr, save, missing), std::optional<std::string>(missing));
+    QVERIFY(!ConfirmChosenFile(nullptr, save, f.Path("gone/x.ZVR")));
+    const std::string locked = f.Path("locked.ZVR");
+    WriteText(locked, "");
+    fs::permissions(locked, fs::perms::owner_read);
+    QVERIFY(!ConfirmChosenFile(nullptr, save, locked));
+    QVERIFY(f.messages.back().text.endsWith("This file is read-only."));
+  }
+
+  void resetData() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TypeAndTab(Trap(main).Field(0, 1), "260");
+    main.Action("ResetData")->trigger();
+    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
+  }
+
+  void optionsOkWithoutChangesRecomputesOnlyWhenNeeded() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    main.ExecCustomize = [](TCustomizeDlg&) { return int(QDialog::Accepted); };
+    main.Structure().Table[1][1] = -1;
+    main.Customize();
+    QCOMPARE(main.Structure().Table[1][1], -1.0);
+    Settings().RecomputeNeeded = true;
+    main.Customize();
+    QVERIFY(main.Structure().Table[1][1] > 0);
+    // Cancel changes nothing.
+    main.ExecCustomize = [](TCustomizeDlg& dialog) {
+      dialog.MetricButton()->click();
+      return int(QDialog::Rejected);
+    };
+    main.Customize();
+    QVERIFY(!IsMetric());
+  }
+
+  void busyLightNestsAndHoldsTheTimer() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TBZStatus& status = main.Status();
+    status.SetBusy(true);
+    status.SetBusy(true);
+    QVERIFY(!status.TimerActive());
+    QCOMPARE(status.ProgressMeter().isVisible(), false);
+    status.SetStatusLine("working");
+    const QLabel* line = main.findChild<QLabel*>("StatusLine");
+    QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+    status.SetBusy(false);
+    QVERIFY(status.Busy);
+    status.SetBusy(false);
+    QVERIFY(!status.Busy);
+    QVERIFY(status.TimerActive());
+    QVERIFY(line->palette().color(QPalette::WindowText) != QColor(Qt::red));
+    status.SetBusy(false);  // more offs than ons
+    QCOMPARE(status.BusyCount, 0);
+    QVERIFY(!status.Busy);
+  }
+
+  void resourcePanel() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TBZStatus& status = main.Status();
+    QCOMPARE(status.ResourceDisplay(), int(kDataRange));
+    Settings().DataRangeText.clear();
+    status.ShowResource();
+    QCOMPARE(status.ResourceShown(), QString());
+    // Entering a field shows its range at once.
+    TEntryField* flow = Trap(main).Field(0, 1);
+    flow->setFocus();
+    QTRY_VERIFY(flow->hasFocus());
+    QCOMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
+    status.ResourceMenu().actions().at(kDateTime)->trigger();
+    QVERIFY(status.ResourceShown().contains(QRegularExpression("^[A-Z][a-z]{2}-\\d{1,2}-\\d\\d \\d\\d:\\d\\d:\\d\\d [AP]M$")));
+    QCOMPARE(status.TimerInterval(), 45000);
+    QVERIFY(status.ResourceMenu().actions().at(kDateTime)->isChecked());
+    QVERIFY(!status.ResourceMenu().actions().at(kBaseMemory)->isVisible());
+    status.ResourceMenu().actions().at(kMemory)->trigger();
+    QVERIFY(status.ResourceShown().startsWith("Memory: "));
+    QVERIFY(status.ResourceShown().endsWith(" Kb"));
+    for (int display : {int(kSystem), int(kUser), int(kGdi)}) {
+      status.ResourceMenu().actions().at(display)->trigger();
+      QVERIFY(status.ResourceShown().contains(QRegularExpression(": \\d{1,3}%$")));
+    }
+  }
+
+  void hintsReachTheStatusLine() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    main.Action("NewProject")->showStatusText(&main);
+    QCOMPARE(main.Status().StatusLine(), QStringLiteral("Begins a new project"));
+    main.Action("SaveButton")->showStatusText(&main);
+    QCOMPARE(main.Status().StatusLine(), QStringLiteral("Saves current project file"));
+    QCOMPARE(main.Action("SaveButton")->toolTip(), QStringLiteral("Save project"));
+    QCOMPARE(main.Action("NewProject")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  }
+
+  void busyLightClickOpensTheAboutBox() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    QString version;
+    bool timerStopped = false;
+    QTimer::singleShot(0, [&] {
+      auto* about = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+      if (about == nullptr) return;
+      version = about->findChild<QLabel*>("VersionLabel")->text();
+      timerStopped = !main.Status().TimerActive();
+      QTest::keyClick(about, Qt::Key_Escape);
+    });
+    QTest::mouseClick(&main.Status().BusyLight(), Qt::LeftButton);
+    QCOMPARE(version, QStringLiteral("Version 2.0.1\nfor\nWindows"));
+    QVERIFY(timerStopped);
+    QVERIFY(main.Status().TimerActive());
+  }
+
+  void debugModeKeepsTemporaryFilesAndTraces() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain({"/DEBUG:1"});
+    QVERIFY(main.Action("LogOn")->isVisible());
+    QVERIFY(!Settings().LogEnabled);
+    const std::string debugFile =
+        (fs::path(main.TempFiles()[TTempFile::DebugFolder]).parent_path() / "Debug").string();
+    const std::string working = Settings().WorkingProjectFile;
+    // The About box shows the waiting picture instead of the Close button; a click closes it.
+    bool picture = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* about = QApplication::activeModalWidget();
+      if (about == nullptr) return;
+      auto* wait = about->findChild<QAbstractButton*>("WaitPicture");
+      picture = wait != nullptr && about->findChild<QPushButton*>() == nullptr;
+      if (wait != nullptr) wait->click();
+      else about->close();
+    });
+    main.Action("About1")->trigger();
+    QVERIFY(picture);
+    f.answers.push_back(QMessageBox::No);
+    QVERIFY(f.CloseMain());
+    const std::string trace = ReadAll(debugFile);
+    QVERIFY(trace.find("ActivateForm(Trapezoidal)") != std::string::npos);
+    QVERIFY(trace.find("Trapezoidal Channel:") != std::string::npos);
+    QVERIFY(fs::exists(fs::path(working).parent_path()));
+    RemoveTempFolder();
+  }
+};
+
+ZVR_UI_TEST_MAIN(MainWindowTest)
+#include "main_window_ui_test.moc"

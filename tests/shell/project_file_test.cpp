@@ -1,0 +1,198 @@
+#include "shell/project_file.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/files.h"
+#include "support/fixture.h"
+
+namespace zvr::test {
+namespace {
+
+constexpr const char* kHeader =
+    "[Company]\r\nName=BRAVENTOR\r\n[Program]\r\nTitle=BRAVENTOR Hydraulics for Windows\r\n"
+    "Version=2.0.1\r\n";
+
+// Records what the project commands ask of the program around them.
+class ProjectFileTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Settings().WorkingProjectFile = Path("work.tmp");
+    Settings().ProjectFileName = Path("*.ZVR");
+    callbacks.AskFileName = [this](const TFileDialogRequest& request) {
+      requests.push_back(request);
+      return answer;
+    };
+    callbacks.ResetData = [this] { calls.push_back("ResetData"); };
+    callbacks.ReadProjectData = [this](const std::string& p) { calls.push_back("Read " + p); };
+    callbacks.WriteProjectData = [this](const std::string& p) {
+      calls.push_back("Write " + p);
+      std::ofstream(p, std::ios::binary | std::ios::app) << "[Circular]\r\nInput.Diameter=2\r\n";
+    };
+    callbacks.SetMainCaption = [this] { calls.push_back("Caption"); };
+    callbacks.SetBusy = [this](bool on) { calls.push_back(on ? "Busy" : "Idle"); };
+  }
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  TProjectCallbacks callbacks;
+  std::vector<TFileDialogRequest> requests;
+  std::vector<std::string> calls;
+  std::optional<std::string> answer;
+};
+
+TEST_F(ProjectFileTest, CopyProjectWithHeaderAddsTheHeaderOnlyWhenMissing) {
+  const std::string source = Path("w.tmp"), target = Path("p.ZVR");
+  Write(source, "[Trapezoidal]\r\nInput.ManningN=0.0400000\r\n");
+  EXPECT_TRUE(CopyProjectWithHeader(source, target, true));
+  EXPECT_EQ(ReadAll(target), std::string(kHeader) + ReadAll(source));
+  Write(source, ReadAll(target));
+  EXPECT_TRUE(CopyProjectWithHeader(source, target, true));  // has one: copied as it is
+  EXPECT_EQ(ReadAll(target), ReadAll(source));
+  Write(source, "[company]\nName=x\n");  // the test is exact: added again, LF kept
+  EXPECT_TRUE(CopyProjectWithHeader(source, target, true));
+  EXPECT_EQ(ReadAll(target),
+            "[Company]\nName=BRAVENTOR\n[Program]\nTitle=BRAVENTOR Hydraulics for Windows\n"
+            "Version=2.0.1\n[company]\nName=x\n");
+  EXPECT_TRUE(shown.empty());
+
+  EXPECT_FALSE(CopyProjectWithHeader(Path("none"), target, true));  // nothing happens
+  EXPECT_FALSE(CopyProjectWithHeader(Path("*.tmp"), target, true));
+  EXPECT_TRUE(shown.empty());
+  const std::string kept = ReadAll(target);
+  EXPECT_FALSE(CopyProjectWithHeader(source, Path("*.ZVR"), false));  // no project: logged
+  EXPECT_FALSE(std::filesystem::exists(Path("*.ZVR")));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_FALSE(CopyProjectWithHeader(source, Path("gone/p.ZVR"), true));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(ReadAll(target), kept);
+}
+
+TEST_F(ProjectFileTest, SaveWithoutProjectAsksThenWritesTheWorkingCopy) {
+  Write(Path("work.tmp"), "");
+  EXPECT_FALSE(SaveProject(callbacks));  // cancelled: nothing written
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(requests[0].Save);
+  EXPECT_EQ(requests[0].Title, "Save Project As");
+  EXPECT_EQ(requests[0].FileName, "*.ZVR");
+  EXPECT_EQ(requests[0].Folder, dir.string());
+  EXPECT_TRUE(calls.empty());
+
+  answer = Path("new.ZVR");
+  EXPECT_TRUE(SaveProject(callbacks));
+  EXPECT_EQ(Settings().ProjectFileName, Path("new.ZVR"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Write " + Path("work.tmp"), "Caption"}));
+  EXPECT_EQ(ReadAll(Path("new.ZVR")), std::string(kHeader) + "[Circular]\r\nInput.Diameter=2\r\n");
+
+  // The file exists now: no dialog.
+  EXPECT_TRUE(SaveProject(callbacks));
+  EXPECT_EQ(requests.size(), 2u);
+
+  // Save As always asks, in the current folder.
+  answer = Path("other.ZVR");
+  EXPECT_TRUE(SaveProjectAs(callbacks));
+  EXPECT_EQ(requests.back().Folder, "");
+  EXPECT_EQ(requests.back().FileName, "*.ZVR");
+  EXPECT_EQ(Settings().ProjectFileName, Path("other.ZVR"));
+  EXPECT_TRUE(std::filesystem::exists(Path("other.ZVR")));
+
+  // A section that cannot be written: reported, and the project file is left alone.
+  const std::string before = ReadAll(Path("other.ZVR"));
+  callbacks.WriteProjectData = [](const std::string&) { throw ZvrError("disk full (work.tmp)"); };
+  EXPECT_FALSE(SaveProject(callbacks));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].second.find("disk full"), std::string::npos);
+  EXPECT_EQ(ReadAll(Path("other.ZVR")), before);
+}
+
+TEST_F(ProjectFileTest, OpenAndNewProject) {
+  answer = Path("p.ZVR");
+  Write(Path("p.ZVR"), "[Trapezoidal]\r\nInput.ManningN=0.0300000\r\n");
+  Write(Path("work.tmp"), "old");
+  OpenProject(callbacks);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].Save);
+  EXPECT_EQ(requests[0].Title, "Open Project");
+  EXPECT_EQ(requests[0].FileName, "*.ZVR");
+  EXPECT_EQ(calls, (std::vector<std::string>{"Busy", "ResetData", "Read " + Path("p.ZVR"), "Idle",
+                                             "Caption"}));
+  EXPECT_EQ(ReadAll(Path("work.tmp")), ReadAll(Path("p.ZVR")));
+
+  // A name that does not exist changes only the project name.
+  calls.clear();
+  answer = Path("later.ZVR");
+  OpenProject(callbacks);
+  EXPECT_EQ(Settings().ProjectFileName, Path("later.ZVR"));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(ReadAll(Path("work.tmp")), ReadAll(Path("p.ZVR")));
+
+  NewProject(callbacks);
+  EXPECT_EQ(Settings().ProjectFileName, Path("*.ZVR"));
+  EXPECT_EQ(ReadAll(Path("work.tmp")), "");
+  EXPECT_EQ(calls, (std::vector<std::string>{"Busy", "ResetData", "Caption", "Idle"}));
+
+  // The working copy cannot be made: reported in a box, nothing else happens.
+  calls.clear();
+  Settings().WorkingProjectFile = Path("gone/work.tmp");
+  NewProject(callbacks);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(ProjectFileTest, StartAndExitFilesWithTheLogSnapshot) {
+  Settings().ProjectFileName = Path("p.ZVR");
+  const std::vector<std::string> args{"zvr", "/CHWTAB:" + Path("table.txt")};
+  const TTempFiles files = StartFiles(args);
+  EXPECT_EQ(Settings().WorkingProjectFile, files[TTempFile::WorkingCopy]);
+  EXPECT_TRUE(Settings().LogEnabled);
+  for (auto file : {TTempFile::WorkingCopy, TTempFile::MessageLog, TTempFile::DebugFolder,
+                    TTempFile::DetailHW, TTempFile::DetailH})
+    EXPECT_TRUE(std::filesystem::exists(files[file])) << files[file];
+  EXPECT_EQ(std::filesystem::path(files[TTempFile::LogSnapshot]).filename(), "zvr0001.tmp");
+  for (auto file : {TTempFile::WorkingCopy, TTempFile::MessageLog, TTempFile::DebugFolder,
+                    TTempFile::DetailHW, TTempFile::DetailH})
+    EXPECT_NE(files[file], files[TTempFile::LogSnapshot]);  // the fixed name is no one else's
+
+  WriteLogLine("line one");
+  std::vector<std::string> viewed;
+  callbacks.OpenViewer = [&](const std::string& caption, const std::string& path) {
+    viewed = {caption, path};
+  };
+  ViewLogFile(files, callbacks);
+  EXPECT_EQ(viewed, (std::vector<std::string>{" Message Log ", files[TTempFile::LogSnapshot]}));
+  EXPECT_EQ(ReadLines(files[TTempFile::LogSnapshot]).back(), "line one");
+  WriteLogLine("line two");  // the log is open again, for appending
+  EXPECT_TRUE(Settings().LogEnabled);
+
+  Write(files[TTempFile::WorkingCopy], "[Company]\r\n[BoxCulvert]\r\nInput.Span=4\r\n");
+  Write(files[TTempFile::DetailHW], "HW\r\n");
+  Write(files[TTempFile::DetailH], "H\r\n");
+  const std::string log = files[TTempFile::MessageLog];
+  ExitFiles(files, Path("zvr.ini"), TShellSettings{}, args);
+  EXPECT_EQ(ReadAll(Path("p.ZVR")), "[Company]\r\n[BoxCulvert]\r\nInput.Span=4\r\n");
+  EXPECT_EQ(ReadLines(Path("zvr.ini"))[6], "ProjectName=" + Path("p.ZVR"));
+  EXPECT_EQ(ReadAll(Path("table.txt")), "HW\r\nH\r\n");
+  EXPECT_FALSE(std::filesystem::exists(log));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(log).parent_path()));
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ProjectFileTest, DebugModeAtLevelOneKeepsTheTemporaryFiles) {
+  Settings().DebugEnabled = true;
+  Settings().DebugLevel = 1;
+  const TTempFiles files = StartFiles({"zvr"});
+  EXPECT_FALSE(Settings().LogEnabled);  // off until "&Log on"
+  EXPECT_TRUE(Settings().DebugFileOpen);
+  const auto debug = std::filesystem::path(files[TTempFile::DebugFolder]).parent_path() / "Debug";
+  EXPECT_TRUE(std::filesystem::exists(debug));
+  ViewLogFile(files, callbacks);  // log off: nothing happens
+  EXPECT_EQ(ReadAll(files[TTempFile::LogSnapshot]), "");
+  ExitFiles(files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
+  EXPECT_TRUE(std::filesystem::exists(debug));
+  EXPECT_TRUE(std::filesystem::exists(files[TTempFile::MessageLog]));
+  RemoveTempFolder();
+}
+
+}  // namespace
+}  // namespace zvr::test

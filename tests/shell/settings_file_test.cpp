@@ -1,0 +1,129 @@
+#include "shell/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "support/fixture.h"
+
+namespace zvr::test {
+namespace {
+
+class SettingsFileTest : public CoreTest {
+ protected:
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+};
+
+TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
+  const std::string path = Path("zvr.ini");
+  TProgramSettings& s = Settings();
+  s.ProjectFileName = "/home/u/a b.ZVR";
+  s.CurrentStructure = TStructureKind::Pipe;
+  s.MetricUnits = 1;
+  s.DecimalPlaces = 3;
+  s.AutoSave = false;
+  TShellSettings shell;
+  shell.Resource = 4;
+  shell.Placement = TWindowPlacement{1, 2, 3, 4, 5, 6, 10, 20, 800, 600};
+  WriteSettings(path, shell);
+  EXPECT_EQ(ReadLines(path),
+            (std::vector<std::string>{"[Company]", "Name=BRAVENTOR", "[Program]",
+                                      "Title=BRAVENTOR Hydraulics for Windows", "Version=2.0.1",
+                                      "[Project]", "ProjectName=/home/u/a b.ZVR", "Structure=3",
+                                      "[Window]", "Placement.Flags=1", "Placement.ShowCmd=2",
+                                      "Placement.MinPosX=3", "Placement.MinPosY=4",
+                                      "Placement.MaxPosX=5", "Placement.MaxPosY=6",
+                                      "Placement.NormPosLeft=10", "Placement.NormPosTop=20",
+                                      "Placement.NormPosRight=800", "Placement.NormPosBottom=600",
+                                      "[Options]", "UnitsOfMeasurement=Metric", "DecimalPlaces=3",
+                                      "Resource=4", "AutoSave=0", "AutoCompute=1"}));
+
+  ResetSettings();
+  TShellSettings read;
+  ReadSettings(path, read);
+  EXPECT_EQ(s.ProjectFileName, "/home/u/a b.ZVR");
+  EXPECT_EQ(s.CurrentStructure, TStructureKind::Pipe);
+  EXPECT_TRUE(IsMetric());
+  EXPECT_NEAR(s.Gravity, 9.807, 1e-3);  // constants follow the unit system
+  EXPECT_EQ(s.DecimalPlaces, 3);
+  EXPECT_FALSE(s.AutoSave);
+  EXPECT_TRUE(s.AutoCompute);
+  EXPECT_EQ(read.Resource, 4);
+  ASSERT_TRUE(read.Placement.has_value());
+  EXPECT_EQ(read.Placement->NormPosRight, 800);
+  EXPECT_EQ(read.TechnicalSupport, kSupportAddress);
+
+  // Without a placement the window keys are not written; lines of others stay.
+  std::ofstream(path, std::ios::binary | std::ios::app) << "[Links]\r\nTechnical Support=http://x\r\n";
+  shell.Placement.reset();
+  WriteSettings(path, shell);
+  ReadSettings(path, read);
+  EXPECT_EQ(read.TechnicalSupport, "http://x");
+  EXPECT_EQ(ReadLines(path).size(), 27u);
+}
+
+TEST_F(SettingsFileTest, VersionCheckDefaultsAndOddValues) {
+  const std::string path = Path("zvr.ini");
+  Settings().ProjectFileName = "/p/*.ZVR";
+  Write(path, "[Program]\r\nVersion=2.0.0\r\n[Options]\r\nDecimalPlaces=3\r\n");
+  TShellSettings shell;
+  ReadSettings(path, shell);
+  EXPECT_EQ(Settings().DecimalPlaces, 2);  // another version: nothing read
+
+  Write(path,
+        "[program]\r\nversion=2.0.1\r\n[Project]\r\nStructure=9\r\n[Window]\r\n"
+        "Placement.NormPosLeft=500\r\nPlacement.NormPosRight=100\r\n[Options]\r\n"
+        "UnitsOfMeasurement=english\r\nDecimalPlaces=0x3\r\nAutoCompute=zero\r\nAutoSave=7\r\n");
+  Settings().AutoSave = false;
+  ReadSettings(path, shell);
+  const TProgramSettings& s = Settings();
+  EXPECT_EQ(s.ProjectFileName, "/p/*.ZVR");  // missing key: the present name
+  EXPECT_EQ(s.CurrentStructure, TStructureKind::Trapezoidal);  // 9 is no structure
+  EXPECT_FALSE(shell.Placement.has_value());                   // left >= right
+  EXPECT_TRUE(IsMetric());  // only exactly "English" is English
+  EXPECT_EQ(s.DecimalPlaces, 3);
+  EXPECT_TRUE(s.AutoCompute);
+  EXPECT_TRUE(s.AutoSave);
+  EXPECT_EQ(shell.Resource, 6);
+
+  ReadSettings(Path("missing.ini"), shell);  // nothing happens
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SettingsFileTest, ReadingCopiesTheLastProjectIntoTheWorkingCopy) {
+  const std::string project = Path("last.ZVR");
+  Write(project, "[Circular]\r\nInput.Diameter=3.0000000\r\n");
+  Settings().WorkingProjectFile = Path("work.tmp");
+  Write(Path("zvr.ini"), "[Program]\r\nVersion=2.0.1\r\n[Project]\r\nProjectName=" + project + "\r\n");
+  TShellSettings shell;
+  ReadSettings(Path("zvr.ini"), shell);
+  EXPECT_EQ(ReadAll(Path("work.tmp")), ReadAll(project));
+}
+
+TEST_F(SettingsFileTest, PageMarginsAndLocation) {
+  const std::string path = Path("zvr.ini");
+  EXPECT_EQ(ReadPageMargins(path).Top, 5);
+  WritePageMargins(path, TPageMargins{7, 0});
+  EXPECT_EQ(ReadPageMargins(path).Top, 7);
+  EXPECT_EQ(ReadPageMargins(path).Left, 0);
+  Write(path, "[Report]\r\nPage.TopMargin=80\r\n");
+  EXPECT_EQ(ReadPageMargins(path).Top, 50);
+
+  EXPECT_EQ(SettingsFilePath(Path("zvr")), Path("zvr.ini"));
+  setenv("XDG_CONFIG_HOME", Path("cfg").c_str(), 1);
+  EXPECT_EQ(SettingsFilePath("/proc/1/zvr"), Path("cfg") + "/zvr/zvr.ini");
+  unsetenv("XDG_CONFIG_HOME");
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : ".";
+  EXPECT_EQ(SettingsFilePath("/proc/1/zvr"), home + "/.config/zvr/zvr.ini");
+  // The configuration folder is made when the file is first written.
+  setenv("XDG_CONFIG_HOME", Path("cfg").c_str(), 1);
+  WriteSettings(SettingsFilePath("/proc/1/zvr"), TShellSettings{});
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(ReadLines(Path("cfg/zvr/zvr.ini"))[4], "Version=2.0.1");
+}
+
+}  // namespace
+}  // namespace zvr::test

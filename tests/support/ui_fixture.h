@@ -1,0 +1,123 @@
+// Shared fixture of the window tests: default settings, a scratch folder that holds the
+// program's settings file, recorded message boxes and answered questions, and a main
+// window started the way the program starts it.
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+#include "foundation/units.h"
+#include "shell/main_window.h"
+#include "windows/dialogs.h"
+
+namespace zvr::test {
+
+struct TShownMessage {
+  TBoxKind kind;
+  QString text;
+};
+
+class TUiFixture {
+ public:
+  TUiFixture() {
+    CloseLogFile();
+    CloseDebugFile();
+    ResetSettings();
+    SetUnitConstants();
+    Dialogs().Message = [this](QWidget*, TBoxKind kind, const QString&, const QString& text) {
+      messages.push_back({kind, text});
+    };
+    Dialogs().Question = [this](QWidget*, const QString&, const QString& text,
+                                QMessageBox::StandardButtons) {
+      questions.push_back(text);
+      if (answers.empty()) return QMessageBox::Cancel;
+      const auto answer = answers.front();
+      answers.pop_front();
+      return answer;
+    };
+    SetErrorPresenter([this](TMsgType, const std::string& message) {
+      messages.push_back({TBoxKind::Error, QString::fromStdString(message)});
+    });
+  }
+  ~TUiFixture() {
+    main.reset();
+    Dialogs().Message = {};
+    Dialogs().Question = {};
+    SetErrorPresenter({});
+    CloseLogFile();
+    CloseDebugFile();
+    ResetSettings();
+  }
+  TUiFixture(const TUiFixture&) = delete;
+  TUiFixture& operator=(const TUiFixture&) = delete;
+
+  std::string Path(const std::string& name) const {
+    return (std::filesystem::path(dir.path().toStdString()) / name).string();
+  }
+  std::string ProgramPath() const { return Path("zvr"); }
+
+  // Creates and starts the main window, shows it and waits until it is active.
+  THydraulicsForm& StartMain(const std::vector<std::string>& args = {}) {
+    main = std::make_unique<THydraulicsForm>(args, ProgramPath());
+    main->AskFileName = [this](const TFileDialogRequest& request) -> std::optional<std::string> {
+      fileRequests.push_back(request);
+      if (fileAnswers.empty()) return std::nullopt;
+      auto answer = fileAnswers.front();
+      fileAnswers.pop_front();
+      return answer;
+    };
+    main->resize(1000, 760);
+    main->Start();
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get())) qWarning("main window not active");
+    return *main;
+  }
+  // Closes the main window as the user does and destroys it when the close was accepted.
+  bool CloseMain() {
+    const bool closed = main->close();
+    if (closed) main.reset();
+    return closed;
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<THydraulicsForm> main;
+  std::vector<TShownMessage> messages;
+  std::vector<QString> questions;
+  std::deque<QMessageBox::StandardButton> answers;
+  std::vector<TFileDialogRequest> fileRequests;
+  std::deque<std::optional<std::string>> fileAnswers;
+};
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The test program's main: a private XDG_RUNTIME_DIR and the offscreen platform unless
+// the caller chose another.
+#define ZVR_UI_TEST_MAIN(TestClass)                                         \
+  int main(int argc, char** argv) {                                         \
+    QTemporaryDir runtime;                                                  \
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());               \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                     \
+      qputenv("QT_QPA_PLATFORM", "offscreen");                              \
+    QApplication app(argc, argv);                                           \
+    TestClass test;                                                         \
+    return QTest::qExec(&test, argc, argv);                                 \
+  }
+
+}  // namespace zvr::test

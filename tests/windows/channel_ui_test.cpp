@@ -1,0 +1,415 @@
+// The channel windows driven as a person drives them: keys, Tab, tab clicks, menu
+// commands; asserting on the record, the panels, the tables and the working copy.
+#include <QHeaderView>
+#include <QPointer>
+#include <QTest>
+
+#include "../support/ui_fixture.h"
+#include "channels/channel_page.h"
+#include "foundation/text.h"
+#include "shell/customize_dialog.h"
+#include "windows/channel_form.h"
+#include "windows/activation.h"
+
+using namespace zvr;
+using zvr::test::ReadAll;
+using zvr::test::TUiFixture;
+
+namespace {
+
+TChannelForm& Window(THydraulicsForm& main, TStructureKind kind) {
+  return *static_cast<TChannelForm*>(main.Form(kind));
+}
+
+// Puts the focus into the field, replaces its text and leaves it with Tab.
+void TypeAndTab(TEntryField* field, const QString& text) {
+  QVERIFY(field != nullptr);
+  field->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(field->hasFocus());
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+  QApplication::processEvents();
+}
+
+void ShowPage(TChannelForm& form, int page) {
+  form.TabSet().setCurrentIndex(page);
+  QApplication::processEvents();
+  QCOMPARE(form.CurrentPage(), page);
+}
+
+QString PanelText(double value, int decimals, int blanks) {
+  return QString::fromStdString(PadLeft(FormatNumber(value, decimals), ' ', 15) +
+                                std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+// Chooses options in the dialog as a person does and confirms them.
+void SetOptions(THydraulicsForm& main, bool metric, int dp, bool autoCompute = true) {
+  main.ExecCustomize = [=](TCustomizeDlg& dialog) {
+    (metric ? dialog.MetricButton() : dialog.English())->click();
+    (dp == 2 ? dialog.TwoPlaces() : dialog.ThreePlaces())->click();
+    dialog.AutoComputeBox()->setChecked(autoCompute);
+    return int(QDialog::Accepted);
+  };
+  main.Customize();
+}
+
+}  // namespace
+
+class ChannelWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The road of one edit: flow rate of the normal-depth page, Tab, results on screen.
+  void oneEditFromKeyToScreen() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kNormalPage);
+    QCOMPARE(main.TitlePanel(), QStringLiteral(" Trapezoidal Channel - Normal Depth "));
+    TypeAndTab(trap.Field(kNormalPage, 1), "300");
+
+    TStructure& s = main.Structure();
+    QCOMPARE(s.Inputs[1].Value, 300.0);
+    // The same record computed apart gives the figures on screen.
+    TStructure expected;
+    InitTrapFields(expected);
+    expected.Inputs[1].Value = 300;
+    UpdateInputRanges(expected, TStructureKind::Trapezoidal);
+    UpdateChannelPage(expected, TStructureKind::Trapezoidal, kNormalPage);
+    QCOMPARE(s.Table[1][1], expected.Table[1][1]);
+    QCOMPARE(trap.Panel("PanelNormNDep")->text(), PanelText(expected.Table[1][1], 2, 2));
+    QCOMPARE(trap.Panel("PanelNormFNum")->text(), PanelText(expected.Table[3][1], 3, 1));
+    QCOMPARE(trap.PanelLabel("PanelNormNDep")->text(), QStringLiteral("ft  "));
+    QCOMPARE(trap.PanelLabel("PanelNormFVel")->text(), QStringLiteral("fps  "));
+    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Status().Busy);
+    QCOMPARE(main.Status().StatusLine(), QString());
+    QVERIFY(ReadAll(main.TempFiles()[TTempFile::MessageLog]).find("Normal Depth Computation (") !=
+            std::string::npos);
+    // Save Project writes the section into the working copy and the project file.
+    f.fileAnswers.push_back(f.Path("edit.ZVR"));
+    main.SaveProjectClick();
+    const std::string project = ReadAll(f.Path("edit.ZVR"));
+    QVERIFY(project.find("[Company]") == 0);
+    QVERIFY(project.find("Input.FlowRate=300.0000000") != std::string::npos);
+    QVERIFY(project.find("Computation.Method=1") != std::string::npos);
+    QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (edit.ZVR)"));
+  }
+
+  // What is stored is what the field shows: the typed value at the field's decimals.
+  void storedValueIsTheShownValue() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    TypeAndTab(trap.Field(kCriticalPage, 1), "200.126");
+    QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("200.13"));
+    QCOMPARE(main.Structure().Inputs[1].Value, 200.13);
+    TypeAndTab(trap.Field(kCriticalPage, 3), "0.03125");
+    QCOMPARE(main.Structure().Inputs[3].Value, 0.0313);
+  }
+
+  void unchangedExitRecomputesNothing() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    TEntryField* flow = trap.Field(kCriticalPage, 1);
+    main.Structure().Table[1][1] = -7;  // a computation would overwrite it
+    flow->setFocus();
+    QTRY_VERIFY(flow->hasFocus());
+    QTest::keyClick(flow, Qt::Key_Tab);
+    QTRY_VERIFY(!flow->hasFocus());
+    QCOMPARE(main.Structure().Table[1][1], -7.0);
+  }
+
+  void valueBelowLimitKeepsFocusAndShowsError() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    TEntryField* flow = trap.Field(kCriticalPage, 1);
+    const double depth = main.Structure().Table[1][1];
+    TypeAndTab(flow, "0");
+    QTRY_COMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(f.messages[0].kind, TBoxKind::Plain);
+    QCOMPARE(f.messages[0].text,
+             QStringLiteral("OvcSFCritFRate(0.01,0,100000) Value is not within required range"));
+    QVERIFY(flow->hasFocus());
+    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(main.Structure().Table[1][1], depth);
+    // Corrected and left: stored and recomputed.
+    flow->selectAll();
+    QTest::keyClicks(flow, "150");
+    QTest::keyClick(flow, Qt::Key_Tab);
+    QTRY_COMPARE(main.Structure().Inputs[1].Value, 150.0);
+    QVERIFY(main.Structure().Table[1][1] < depth);
+
+    // Text that is no number, and the circular window's error box.
+    TypeAndTab(flow, "1-");
+    QTRY_COMPARE(f.messages.size(), std::size_t(2));
+    QCOMPARE(f.messages[1].text, QStringLiteral("(Invalid Value) OvcSFCritFRate(0.01,0,100000) "
+                                                "Value is not valid for this field type"));
+    flow->selectAll();
+    QTest::keyClicks(flow, "150");
+    QTest::keyClick(flow, Qt::Key_Tab);
+    QApplication::processEvents();
+    main.ChangeForm(TStructureKind::Circular);
+    TChannelForm& circ = Window(main, TStructureKind::Circular);
+    TypeAndTab(circ.Field(kCriticalPage, 4), "0");
+    QTRY_COMPARE(f.messages.size(), std::size_t(3));
+    QCOMPARE(f.messages[2].kind, TBoxKind::Error);
+    QCOMPARE(f.messages[2].text, QStringLiteral("Value is not within required range"));
+  }
+
+  void sideSlopesDecideTheBottomWidthLimit() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    TStructure& s = main.Structure();
+    TEntryField* width = trap.Field(kCriticalPage, 6);
+    TypeAndTab(trap.Field(kCriticalPage, 4), "0");
+    TypeAndTab(trap.Field(kCriticalPage, 5), "0");
+    QCOMPARE(width->LowerLimit(), 0.01);
+    TypeAndTab(width, "0");
+    QTRY_COMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(s.Inputs[6].Value, 6.0);
+    TypeAndTab(width, "6");
+    TypeAndTab(trap.Field(kCriticalPage, 4), "1");
+    QCOMPARE(width->LowerLimit(), 0.0);
+    TypeAndTab(width, "0");
+    QCOMPARE(s.Inputs[6].Value, 0.0);
+    QCOMPARE(f.messages.size(), std::size_t(1));
+    // The next page switch sets the limit back and, with 2 decimals, raises the width.
+    ShowPage(trap, kNormalPage);
+    QCOMPARE(trap.Field(kNormalPage, 6)->LowerLimit(), 0.01);
+    QCOMPARE(s.Inputs[6].Value, 0.01);
+  }
+
+  void circularWaterSurfaceFollowsTheDiameter() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    main.ChangeForm(TStructureKind::Circular);
+    TChannelForm& circ = Window(main, TStructureKind::Circular);
+    ShowPage(circ, kProfilePage);
+    TStructure& s = main.Structure();
+    QCOMPARE(s.Inputs[8].Value, 200.0);
+    QCOMPARE(s.Inputs[9].Value, 205.0);
+    TypeAndTab(circ.Field(kProfilePage, 4), "4");
+    QCOMPARE(s.Inputs[9].Value, 203.99);
+    QCOMPARE(circ.Field(kProfilePage, 9)->text(), QStringLiteral("203.99"));
+    QCOMPARE(circ.Field(kProfilePage, 9)->UpperLimit(), 203.99);
+    QCOMPARE(circ.Field(kProfilePage, 9)->LowerLimit(), 200.01);
+  }
+
+  void threeToTwoDecimalsRaisesSmallFlow() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    SetOptions(main, false, 3);
+    QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("200.000"));
+    TypeAndTab(trap.Field(kCriticalPage, 1), "0.005");
+    QCOMPARE(main.Structure().Inputs[1].Value, 0.005);
+    SetOptions(main, false, 2);
+    QCOMPARE(main.Structure().Inputs[1].Value, 0.01);
+    QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("0.01"));
+  }
+
+  void threeDecimalsWidenPanelsAndColumns() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    SetOptions(main, false, 3);
+    const TStructure& s = main.Structure();
+    QCOMPARE(trap.Panel("PanelCritCSlope")->text(), PanelText(s.Table[2][1], 5, 1));
+    QCOMPARE(trap.Panel("PanelCritFNum")->text(), PanelText(s.Table[4][1], 4, 2));
+    ShowPage(trap, kProfilePage);
+    const QModelIndex egl = trap.ProfileTable().model()->index(0, 7);
+    QCOMPARE(egl.data().toString(), QString::fromStdString(FormatNumber(s.Table[8][1], 7)));
+  }
+
+  void autoComputeOffOnlyMarks() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    SetOptions(main, false, 2, false);
+    TStructure& s = main.Structure();
+    const double depth = s.Table[1][1];
+    TypeAndTab(trap.Field(kCriticalPage, 1), "400");
+    QCOMPARE(s.Inputs[1].Value, 400.0);
+    QVERIFY(Settings().RecomputeNeeded);
+    QCOMPARE(s.Table[1][1], depth);
+    // A click on an output panel of the trapezoidal window brings the results up to date.
+    QTest::mouseClick(trap.Panel("PanelCritCDep"), Qt::LeftButton);
+    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(s.Table[1][1] > depth);
+    // The Compute command always computes; a page switch computes the new page.
+    s.Table[1][1] = -1;
+    main.Action("ComputeButton")->trigger();
+    QVERIFY(s.Table[1][1] > 0);
+    TypeAndTab(trap.Field(kCriticalPage, 1), "500");
+    ShowPage(trap, kRatingPage);
+    QVERIFY(!Settings().RecomputeNeeded);
+    QCOMPARE(s.Table[1][1], 0.1);  // the rating curve's first depth
+    // Entering the table recomputes only when needed.
+    TypeAndTab(trap.Field(kRatingPage, 12), "0.2");
+    QVERIFY(Settings().RecomputeNeeded);
+    trap.RatingTable().setFocus();
+    QTRY_VERIFY(!Settings().RecomputeNeeded);
+    QCOMPARE(s.Table[1][1], 0.2);
+  }
+
+  void unitSwitchAndBack() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kRatingPage);
+    const TStructure& s = main.Structure();
+    const auto before = s.Inputs;
+    SetOptions(main, true, 2);
+    QCOMPARE(trap.UnitLabel(kRatingPage, 6)->text(), QStringLiteral("m"));
+    QCOMPARE(trap.RatingTable().Model().Heading(2), QStringLiteral("Flow Rate (cu m/s)"));
+    QCOMPARE(trap.RatingTable().Model().Heading(4), QStringLiteral("Froude Number"));
+    QCOMPARE(s.Inputs[6].Value, 6 * 0.3048);
+    SetOptions(main, false, 2);
+    QCOMPARE(trap.RatingTable().Model().Heading(2), QStringLiteral("Flow Rate (cfs)"));
+    for (int slot = 1; slot <= 14; ++slot)
+      QVERIFY2(std::fabs(s.Inputs[static_cast<std::size_t>(slot)].Value -
+                         before[static_cast<std::size_t>(slot)].Value) < 0.005,
+               qPrintable(QStringLiteral("slot %1").arg(slot)));
+  }
+
+  void structureSwitchWritesAndReadsTheWorkingCopy() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kNormalPage);
+    TypeAndTab(trap.Field(kNormalPage, 1), "321");
+    main.StructureAction(TStructureKind::Circular)->trigger();
+    QVERIFY(main.StructureAction(TStructureKind::Circular)->isChecked());
+    QVERIFY(!main.StructureAction(TStructureKind::Trapezoidal)->isChecked());
+    QVERIFY(!trap.isEnabled());
+    const std::string copy = ReadAll(Settings().WorkingProjectFile);
+    QVERIFY(copy.find("[Trapezoidal]") != std::string::npos);
+    QVERIFY(copy.find("Input.FlowRate=321.0000000") != std::string::npos);
+    QCOMPARE(main.Structure().Inputs[1].Value, 100.0);  // circular default
+    QCOMPARE(main.TitlePanel(), QStringLiteral(" Circular Channel - Critical Depth "));
+    main.StructureAction(TStructureKind::Trapezoidal)->trigger();
+    QCOMPARE(main.Structure().Inputs[1].Value, 321.0);
+    QCOMPARE(trap.CurrentPage(), int(kNormalPage));
+    QCOMPARE(trap.Field(kNormalPage, 1)->text(), QStringLiteral("321.00"));
+    // Choosing the active structure again does nothing; its menu item is disabled.
+    main.StructuresMenu().popup(QPoint(0, 0));
+    QApplication::processEvents();
+    QVERIFY(!main.StructureAction(TStructureKind::Trapezoidal)->isEnabled());
+    QVERIFY(main.StructureAction(TStructureKind::Circular)->isEnabled());
+    main.StructuresMenu().hide();
+  }
+
+  // The window system may ask a structure window to close; it stays, and stays usable.
+  void closeRequestLeavesTheWindow() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    QPointer<TChannelForm> trap = &Window(main, TStructureKind::Trapezoidal);
+    QVERIFY(!trap->parentWidget()->close());
+    QApplication::processEvents();
+    QVERIFY(!trap.isNull());
+    QVERIFY(trap->isVisible());
+    TypeAndTab(trap->Field(kCriticalPage, 1), "210");
+    QCOMPARE(main.Structure().Inputs[1].Value, 210.0);
+  }
+
+  // Keyboard only: Tab walks the page's fields in order, then the table, then the tab
+  // selector, whose arrow keys switch the page.
+  void keyboardWalksThePage() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kRatingPage);
+    const int order[] = {2, 3, 4, 5, 6, 12, 13, 14};
+    trap.Field(kRatingPage, 2)->setFocus();
+    QTRY_VERIFY(trap.Field(kRatingPage, 2)->hasFocus());
+    for (int slot : order) {
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(trap.Field(kRatingPage, slot)));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&trap.RatingTable()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&trap.TabSet()));
+    QTest::keyClick(&trap.TabSet(), Qt::Key_Right);
+    QCOMPARE(trap.CurrentPage(), int(kProfilePage));
+    QCOMPARE(main.TitlePanel(), QStringLiteral(" Trapezoidal Channel - Water Surface Profile "));
+  }
+
+  void ratingRowsFollowTheIncrements_data() {
+    QTest::addColumn<QString>("increments");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("none") << "0" << 1;
+    QTest::newRow("ten") << "10" << 11;
+    QTest::newRow("most") << "100" << 101;
+  }
+  void ratingRowsFollowTheIncrements() {
+    QFETCH(QString, increments);
+    QFETCH(int, rows);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kRatingPage);
+    TypeAndTab(trap.Field(kRatingPage, 14), increments);
+    QCOMPARE(trap.RatingTable().model()->rowCount(), rows);
+    const TStructure& s = main.Structure();
+    const double last = 0.1 + (rows - 1) * 0.1;
+    QVERIFY(std::fabs(s.Table[1][static_cast<std::size_t>(rows)] - last) < 1e-9);
+    QCOMPARE(trap.RatingTable().model()->index(rows - 1, 0).data().toString(),
+             QString::fromStdString(FormatNumber(last, 2)));
+  }
+
+  void adjustButtonTogglesColumnWidths() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kProfilePage);
+    TResultTable& table = trap.ProfileTable();
+    // The page switch fitted the columns to the window.
+    const int fitted = table.columnWidth(3);
+    QCOMPARE(fitted, table.viewport()->width() / 8);
+    const int height = table.horizontalHeader()->height();
+    QCOMPARE(table.AdjustTag, 1);
+    QTest::mouseClick(&table.AdjustButton(), Qt::LeftButton);
+    QCOMPARE(table.columnWidth(3), 2 * fitted);
+    QCOMPARE(table.horizontalHeader()->height(), qRound(height / 1.5));
+    QTest::mouseClick(&table.AdjustButton(), Qt::LeftButton);
+    QCOMPARE(table.columnWidth(3), fitted);
+    QCOMPARE(table.horizontalHeader()->height(), qRound(qRound(height / 1.5) * 1.5));
+    QCOMPARE(table.RedrawCount(), 0);
+    QVERIFY(table.hasFocus());
+    QVERIFY(table.AdjustButton().isVisible());
+  }
+
+  // Esc stops the fitting after the column under way; the header row keeps its height.
+  void escapeStopsColumnFitting() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kRatingPage);
+    TResultTable& table = trap.RatingTable();
+    const int fitted = table.columnWidth(0);
+    const int height = table.horizontalHeader()->height();
+    QCoreApplication::postEvent(&trap, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QTest::mouseClick(&table.AdjustButton(), Qt::LeftButton);
+    QCOMPARE(table.columnWidth(0), 2 * fitted);
+    QCOMPARE(table.columnWidth(1), fitted);
+    QCOMPARE(table.horizontalHeader()->height(), height);
+    QVERIFY(table.AdjustButton().isVisible());
+    QVERIFY(table.isVisible());
+    QVERIFY(!main.Status().Busy);
+    QCOMPARE(main.Status().StatusLine(), QString());
+    QVERIFY(main.FileMenu().menuAction()->isEnabled());
+    QVERIFY(trap.Field(kRatingPage, 14)->isEnabled());
+    // Esc typed in a field reaches the window too.
+    Settings().CancelRequested = false;
+    QTest::keyClick(trap.Field(kRatingPage, 12), Qt::Key_Escape);
+    QVERIFY(Settings().CancelRequested);
+  }
+};
+
+ZVR_UI_TEST_MAIN(ChannelWindowTest)
+#include "channel_ui_test.moc"

@@ -1,0 +1,130 @@
+// The numeric entry field on its own: accepted characters, length, the range check that
+// keeps the focus, the error look and event, Enter, and exits without a change.
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "../support/ui_fixture.h"
+#include "windows/entry_field.h"
+
+using namespace zvr;
+
+class EntryFieldTest : public QObject {
+  Q_OBJECT
+
+  struct TForm {
+    QWidget window;
+    TEntryField* field;
+    QLineEdit* next;
+    TForm() {
+      auto* layout = new QVBoxLayout(&window);
+      field = new TEntryField(1, &window);
+      next = new QLineEdit(&window);
+      layout->addWidget(field);
+      layout->addWidget(next);
+      field->SetDecimals(2);
+      field->SetRange(0.01, 100000);
+      field->setMaxLength(13);
+      field->SetValue(200);
+      window.show();
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      field->setFocus();
+      QTRY_VERIFY(field->hasFocus());
+    }
+  };
+
+ private slots:
+  void showsValueWithDecimalsAndCaretAtEnd() {
+    TForm f;
+    QCOMPARE(f.field->text(), QStringLiteral("200.00"));
+    QCOMPARE(f.field->cursorPosition(), 6);
+    QVERIFY(!f.field->isModified());
+  }
+
+  void refusesCharactersItDoesNotAccept_data() {
+    QTest::addColumn<QString>("accepted");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("real") << kRealChars << "-1.5e3x" << "-1.53";
+    QTest::newRow("digits") << kDigitChars << "-12.5" << "125";
+  }
+  void refusesCharactersItDoesNotAccept() {
+    QFETCH(QString, accepted);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TForm f;
+    f.field->SetAcceptedChars(accepted);
+    f.field->clear();
+    QTest::keyClicks(f.field, typed);
+    QCOMPARE(f.field->text(), shown);
+  }
+
+  void stopsAtMaximumLength() {
+    TForm f;
+    f.field->setMaxLength(3);
+    f.field->clear();
+    QTest::keyClicks(f.field, "12345");
+    QCOMPARE(f.field->text(), QStringLiteral("123"));
+  }
+
+  void unchangedExitIsAnExitWithoutMark() {
+    TForm f;
+    QSignalSpy exits(f.field, &TEntryField::exited);
+    QTest::keyClick(f.field, Qt::Key_Tab);
+    QTRY_VERIFY(f.next->hasFocus());
+    QCOMPARE(exits.count(), 1);
+    QVERIFY(!f.field->isModified());
+  }
+
+  void invalidTextKeepsFocusWithErrorLookAndEvent_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("error");
+    QTest::newRow("below range") << "0" << int(TEntryError::OutOfRange);
+    QTest::newRow("above range") << "100001" << int(TEntryError::OutOfRange);
+    QTest::newRow("not a number") << "1-2" << int(TEntryError::NotANumber);
+  }
+  void invalidTextKeepsFocusWithErrorLookAndEvent() {
+    QFETCH(QString, typed);
+    QFETCH(int, error);
+    TForm f;
+    QSignalSpy exits(f.field, &TEntryField::exited);
+    QSignalSpy errors(f.field, &TEntryField::entryError);
+    f.field->selectAll();
+    QTest::keyClicks(f.field, typed);
+    QTest::keyClick(f.field, Qt::Key_Tab);
+    QTRY_COMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(1).value<TEntryError>(), TEntryError(error));
+    QVERIFY(f.field->hasFocus());
+    QCOMPARE(exits.count(), 0);
+    QVERIFY(f.field->InError());
+    QCOMPARE(f.field->palette().color(QPalette::Base), QColor(Qt::red));
+    QCOMPARE(f.field->palette().color(QPalette::Text), QColor(Qt::black));
+    // Corrected, the field lets the focus go and looks normal again.
+    f.field->selectAll();
+    QTest::keyClicks(f.field, "150");
+    QTest::keyClick(f.field, Qt::Key_Tab);
+    QTRY_VERIFY(f.next->hasFocus());
+    QCOMPARE(exits.count(), 1);
+    QVERIFY(!f.field->InError());
+    double value = 0;
+    QVERIFY(f.field->ReadValue(value));
+    QCOMPARE(value, 150.0);
+  }
+
+  void enterMovesTheFocusOn() {
+    TForm f;
+    QTest::keyClick(f.field, Qt::Key_Return);
+    QTRY_VERIFY(f.next->hasFocus());
+  }
+
+  void errorTexts() {
+    QCOMPARE(EntryErrorText(TEntryError::OutOfRange), QStringLiteral("Value is not within required range"));
+    QCOMPARE(EntryErrorText(TEntryError::NotANumber),
+             QStringLiteral("Value is not valid for this field type"));
+  }
+};
+
+ZVR_UI_TEST_MAIN(EntryFieldTest)
+#include "entry_field_ui_test.moc"
