@@ -12,7 +12,7 @@ namespace zvr {
 
 namespace {
 
-struct FieldSpec {
+struct FieldDefinition {
   TUnitKind kind;
   std::string_view label;  // English
   double value;            // default, English units
@@ -27,7 +27,7 @@ constexpr TUnitKind kFlow = TUnitKind::Volume;
 // apart below because it depends on the unit system.
 constexpr double kAboveFlowLine = 0.0001;
 
-constexpr std::array<FieldSpec, 14> kTrapFields{{
+constexpr std::array<FieldDefinition, 14> kTrapFields{{
     {kFlow, "cfs", 200, 0.0001, 100000},          // 1 flow rate
     {kNone, "ft/ft", 0.0005, 0.0001, 1},          // 2 bottom slope
     {kNone, "", 0.04, 0.0001, 1},                 // 3 Manning's n
@@ -45,7 +45,7 @@ constexpr std::array<FieldSpec, 14> kTrapFields{{
 }};
 constexpr int kTrapFlowLineSlot = 10;
 
-constexpr std::array<FieldSpec, 12> kCircFields{{
+constexpr std::array<FieldDefinition, 12> kCircFields{{
     {kFlow, "cfs", 100, 0.0001, 100000},          // 1 flow rate
     {kNone, "ft/ft", 0.0005, 0.0001, 1},          // 2 bottom slope
     {kNone, "", 0.013, 0.0001, 1},                // 3 Manning's n
@@ -61,7 +61,7 @@ constexpr std::array<FieldSpec, 12> kCircFields{{
 }};
 constexpr int kCircFlowLineSlot = 8;
 
-void InstallFields(TStructure& s, std::span<const FieldSpec> fields, int flowLineSlot) {
+void InstallFields(TStructure& s, std::span<const FieldDefinition> fields, int flowLineSlot) {
   const auto slots = fields.size();
   for (std::size_t k = 1; k <= slots; ++k) s.Inputs[k].Kind = fields[k - 1].kind;
   for (std::size_t k = 1; k <= slots; ++k) s.Inputs[k].UnitLabel = fields[k - 1].label;
@@ -74,7 +74,7 @@ void InstallFields(TStructure& s, std::span<const FieldSpec> fields, int flowLin
   if (IsMetric()) ConvertStructureUnits(s, true);
 }
 
-void InstallDefaults(TStructure& s, std::span<const FieldSpec> fields) {
+void InstallDefaults(TStructure& s, std::span<const FieldDefinition> fields) {
   for (std::size_t k = 1; k <= fields.size(); ++k) s.Inputs[k].Value = fields[k - 1].value;
 }
 

@@ -7,8 +7,11 @@
 
 namespace zvr {
 
-// Pages of a channel window, also the page argument of the functions below.
-enum ChannelPage : int { kCriticalPage = 0, kNormalPage = 1, kRatingPage = 2, kProfilePage = 3 };
+// Pages of a channel window (its tab numbers), the page argument of the functions below.
+inline constexpr int kCriticalPage = 0;
+inline constexpr int kNormalPage = 1;
+inline constexpr int kRatingPage = 2;
+inline constexpr int kProfilePage = 3;
 
 // Installs the whole input field set (kinds, English labels, defaults, bounds) and,
 // in S.I., converts the values into it. The circular set uses slots 1 to 12 and

@@ -96,9 +96,13 @@ void AddTable(std::vector<std::string>& lines, const TStructure& s,
   for (const TableColumn& column : columns) {
     line1 += PadLeft(column.line1, ' ', kCellWidth);
     line2 += PadLeft(column.line2, ' ', kCellWidth);
-    line3 += column.label.empty()
-                 ? std::string(kCellWidth, ' ')
-                 : PadLeft("(" + ConvertUnitLabel(column.label, IsMetric()) + ")", ' ', kCellWidth);
+    std::string unit;  // "(label)", or nothing for the Froude number
+    if (!column.label.empty()) {
+      unit = ConvertUnitLabel(column.label, IsMetric());
+      unit.insert(unit.begin(), '(');
+      unit.push_back(')');
+    }
+    line3 += PadLeft(unit, ' ', kCellWidth);
   }
   lines.push_back(line1);
   lines.push_back(line2);
@@ -116,8 +120,9 @@ void AddTable(std::vector<std::string>& lines, const TStructure& s,
 
 std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind kind, int page) {
   std::vector<std::string> lines;
-  if (page < kCriticalPage || page > kProfilePage) return lines;
   const bool trap = kind == TStructureKind::Trapezoidal;
+  if (page < kCriticalPage || page > kProfilePage) return lines;
+  if (!trap && kind != TStructureKind::Circular) return lines;
   const ReportSlots& slot = trap ? kTrapSlots : kCircSlots;
   const int dp = Settings().DecimalPlaces;
   auto in = [&](std::size_t k) { return s.Inputs[k].Value; };

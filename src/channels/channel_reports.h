@@ -11,7 +11,8 @@
 namespace zvr {
 
 // The report lines (without line ends) of page 0 to 3 for the record as it stands:
-// title block, input data, results, computation notes, closing. No recomputation.
+// title block, input data, results, computation notes, closing. No recomputation;
+// no lines for another structure kind or page.
 std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind kind, int page);
 
 // Each writer empties the file at path, recomputes its page through UpdateChannelPage,

@@ -114,7 +114,7 @@ double CircCriticalTolerance() {
   constexpr double kFootTolerance = 1e-4;
   if (!IsMetric()) return kFootTolerance;
   const double foot = UnitFactor(TUnitKind::Length, true);
-  return kFootTolerance * foot * foot * foot * foot * foot;
+  return kFootTolerance * (foot * foot * foot * foot * foot);
 }
 
 double CircSolveCriticalDepth(TStructure& s, double Q, double D) {

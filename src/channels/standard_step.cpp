@@ -7,6 +7,7 @@
 #include "channels/circular.h"
 #include "channels/computation_guard.h"
 #include "channels/trapezoidal.h"
+#include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
@@ -18,48 +19,56 @@ using channel_detail::kTwoThirds;
 
 namespace {
 
-// The section functions of one channel kind, bound to its geometry and flow.
+// Area, velocity, velocity head, energy head and (when asked for) friction slope at
+// one depth, from one evaluation of the section geometry: the values the section
+// functions give, at a fraction of the cost inside the balance passes.
+struct SectionState {
+  double A, V, hv, E, Sf;
+};
+
+SectionState StateAt(double y, double Q, double n, double A, double P, bool friction) {
+  const double V = Q / A;
+  double Sf = 0;
+  if (friction) {
+    const double R = A / P;
+    const double t = Q * n / (Settings().ManningK * A * POWER(R, kTwoThirds));
+    Sf = t * t;
+  }
+  return {A, V, V * V / Settings().TwoG, y + V * V / Settings().TwoG, Sf};
+}
+
 struct TrapProfileSection {
   double Q, n, B, zL, zR;
-  double Area(double y) const { return TrapArea(y, B, zL, zR); }
-  double Radius(double y) const { return TrapHydraulicRadius(y, B, zL, zR); }
-  double Velocity(double y) const { return TrapVelocity(y, Q, B, zL, zR); }
-  double VelocityHead(double y) const { return TrapVelocityHead(y, Q, B, zL, zR); }
-  double EnergyHead(double y) const { return TrapEnergyHead(y, Q, B, zL, zR); }
+  SectionState At(double y, bool friction = true) const {
+    return StateAt(y, Q, n, TrapArea(y, B, zL, zR),
+                   friction ? TrapWettedPerimeter(y, B, zL, zR) : 0, friction);
+  }
 };
 
 struct CircProfileSection {
   double Q, n, D;
-  double Area(double y) const { return CircArea(y, D); }
-  double Radius(double y) const { return CircHydraulicRadius(y, D); }
-  double Velocity(double y) const { return CircVelocity(y, Q, D); }
-  double VelocityHead(double y) const { return CircVelocityHead(y, Q, D); }
-  double EnergyHead(double y) const { return CircEnergyHead(y, Q, D); }
+  SectionState At(double y, bool friction = true) const {
+    return StateAt(y, Q, n, CircArea(y, D), friction ? CircWettedPerimeter(y, D) : 0, friction);
+  }
 };
-
-template <typename Section>
-double FrictionSlope(const Section& section, double y) {
-  const double t = section.Q * section.n /
-                   (Settings().ManningK * section.Area(y) * POWER(section.Radius(y), kTwoThirds));
-  return t * t;
-}
 
 struct ProfileStart {
   double x1, dx, sections, z0, wse;  // station, spacing, count, bed and water elevations
 };
 
-template <typename Section>
-void StoreRow(TStructure& s, int r, const Section& section, double x, double z, double y,
+void StoreRow(TStructure& s, int r, const SectionState& at, double x, double z, double y,
               double Sf) {
+  // Every value is computed by now: one fault check covers the row.
+  CheckFloatingPoint();
   auto& table = s.Table;
-  table[1][r] = Checked(x);
-  table[2][r] = Checked(z);
-  table[3][r] = Checked(z + y);
-  table[4][r] = Checked(y);
-  table[5][r] = Checked(section.Area(y));
-  table[6][r] = Checked(section.Velocity(y));
-  table[7][r] = Checked(section.VelocityHead(y));
-  table[8][r] = Checked(Sf);
+  table[1][r] = CheckedValue(x);
+  table[2][r] = CheckedValue(z);
+  table[3][r] = CheckedValue(z + y);
+  table[4][r] = CheckedValue(y);
+  table[5][r] = CheckedValue(at.A);
+  table[6][r] = CheckedValue(at.V);
+  table[7][r] = CheckedValue(at.hv);
+  table[8][r] = CheckedValue(Sf);
 }
 
 // The profile after the normal and critical depths; a circular one ends at the crown.
@@ -68,7 +77,7 @@ void StepProfile(TStructure& s, const Section& section, const ProfileStart& star
                  double yn, double yc, bool circular, double diameter) {
   const int dp = Settings().DecimalPlaces;
   if (!(yn > yc)) {
-    // The trapezoidal note has always read "sub-critical"; the log line does not.
+    // The trapezoidal note reads "sub-critical"; the log line reads "Sub-Critical" for both.
     const std::string sorry = "    Sorry - this program is designed to analyze ";
     const std::string last = "    Please see the program manual. Computation terminated.";
     s.ComputationNotes.push_back("*** Error: Channel slope is Super-Critical.");
@@ -89,9 +98,10 @@ void StepProfile(TStructure& s, const Section& section, const ProfileStart& star
   double x = start.x1;
   double z = start.z0;
   double y = wse - z;
-  double H = section.EnergyHead(y) + z;
-  double Sf = FrictionSlope(section, y);
-  StoreRow(s, 1, section, x, z, y, Sf);
+  const SectionState first = section.At(y);
+  double H = first.E + z;
+  double Sf = first.Sf;
+  StoreRow(s, 1, first, x, z, y, Sf);
 
   const int N = channel_detail::TableRowCount(start.sections, 0);
   for (int r = 2; r <= N; ++r) {
@@ -99,21 +109,26 @@ void StepProfile(TStructure& s, const Section& section, const ProfileStart& star
     x = xPrev + start.dx;
     z = zPrev + (x - xPrev) * S0;
     for (int pass = 1; pass <= kStandardStepPasses; ++pass) {
-      H = section.EnergyHead(y) + z;
-      Sf = FrictionSlope(section, y);
+      const SectionState at = section.At(y);
+      H = at.E + z;
+      Sf = at.Sf;
       const double hf = (x - xPrev) * (SfPrev + Sf) / 2;
       const double HTarget = HPrev + hf;
-      y = (H + HTarget) / 2 - section.VelocityHead(y) - z;
-      Checked(y);
+      y = (H + HTarget) / 2 - at.hv - z;
       if (std::fabs(H - HTarget) < 1e-4) break;
     }
+    // One fault check per section rather than per pass: a fault leaves the later passes
+    // infinite or not-a-number with nothing logged, so it only has to be caught before
+    // the crown test, which an infinite depth would otherwise pass.
+    CheckFloatingPoint();
+    CheckedValue(y);
     if (circular && y >= diameter) {
       AddNote(s, "*** Profile terminated at station = " + FormatFixed(x, dp));
       AddNote(s, "    Water Surface (" + FormatFixed(y, dp) + ") equals or exceeds channel diameter (" +
                      FormatFixed(diameter, dp) + ")");
       return;
     }
-    StoreRow(s, r, section, x, z, y, Sf);
+    StoreRow(s, r, section.At(y, false), x, z, y, Sf);
   }
 }
 

@@ -79,7 +79,7 @@ double TrapSolveCriticalDepth(double Q, double S, double n, double B, double zL,
     const double T = TrapTopWidth(yOld, B, zL, zR);
     const double f = A * A * A / T - Q * Q / g;
     const double ratio = A / T;
-    const double fPrime = ratio * ratio * (3 * T * T - A * (zL + zR));
+    const double fPrime = ratio * ratio * (3 * (T * T) - A * (zL + zR));
     y = yOld - f / fPrime;
     Checked(y);
     if (std::fabs(y - yOld) < 0.001) break;

@@ -17,7 +17,9 @@ double TrapVelocityHead(double y, double Q, double B, double zL, double zR);  //
 double TrapEnergyHead(double y, double Q, double B, double zL, double zR);    // y + V²/2g
 double TrapFroude(double y, double Q, double B, double zL, double zR);
 
-// The solvers give up after this many passes; converging inputs need well under 100.
+// The solvers give up after this many passes. Inputs within the field bounds that
+// converge need at most about 130 (Newton's first step can overshoot far); the rest
+// never converge, as the 0.001 stopping distance can lie below the spacing of doubles.
 inline constexpr int kTrapIterationLimit = 1000;
 
 // Normal depth by Manning's equation (S bottom slope, n Manning's n). Throws ZvrError

@@ -83,8 +83,9 @@ void CulvertReportLines(const TStructure& s, TStructureKind kind, std::vector<st
   valueLine("Culvert Length", "ft", 2, dp, value(slot.Length()));
   valueLine("Invert Elevation at Downstream end of Culvert", "ft", 2, dp, value(slot.DnStr()));
   valueLine("Invert Elevation at Upstream end of Culvert", "ft", 2, dp, value(slot.UpStr()));
+  ClearFloatingPointFaults();
   const double slope = (value(slot.UpStr()) - value(slot.DnStr())) / value(slot.Length());
-  CheckedValue(slope);  // a zero length has no slope
+  CheckFloatingPoint();  // a zero length has no slope
   valueLine("Culvert Slope", "ft/ft", 0, dp + 2, slope);
   lines.push_back("");
 

@@ -102,8 +102,10 @@ bool DebugModuleOn(int level, std::string_view name) {
   if (!s.DebugFileOpen) return false;
   if (s.DebugLevel != level && s.DebugLevel != -1) return false;
   if (name == "*") return true;
+  // The list holds what the user typed (switch values keep their case).
   const std::string upper = UpperCase(name);
-  return std::find(s.DebugModules.begin(), s.DebugModules.end(), upper) != s.DebugModules.end();
+  return std::any_of(s.DebugModules.begin(), s.DebugModules.end(),
+                     [&](const std::string& m) { return UpperCase(m) == upper; });
 }
 
 void DebugIndentBy(int step) {

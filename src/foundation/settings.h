@@ -27,7 +27,7 @@ struct TProgramSettings {
   bool LogEnabled = false;     // lines are written to the message log
   bool DebugEnabled = false;   // debug mode
   int DebugLevel = 0;          // detail level; -1 means any level
-  std::vector<std::string> DebugModules;  // upper-case routine names with a detailed trace
+  std::vector<std::string> DebugModules;  // routine names with a detailed trace, any case
   bool DebugFileOpen = false;  // the debug trace file is open
   int DebugIndent = 0;         // indentation of debug lines, 0 to 100 spaces
   std::chrono::system_clock::time_point DebugTimerStart{};

@@ -177,7 +177,7 @@ std::string TrimZeros(std::string_view number, int minDecimals) {
   for (std::size_t i = s.size(); i-- > keepUpTo + 1 && s[i] == '0';) s[i] = ' ';
   s = Trim(s);
   if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s.empty() || s == "-") s = "0";
+  if (s.empty() || s == "-") s.assign(1, '0');
   return s;
 }
 
@@ -272,7 +272,10 @@ std::string ReportResultLine(std::string_view description, std::string_view unit
                              std::string_view note, int trailingBlanks, int decimals,
                              std::size_t valueWidth, double value, std::size_t descriptionWidth) {
   std::string text = DescriptionWithUnit(description, unitLabel);
-  if (!note.empty()) text += " " + std::string(note);
+  if (!note.empty()) {
+    text += ' ';
+    text += note;
+  }
   return PadRight(text, "\u00B7", descriptionWidth) + " " +
          ReportResultValue(trailingBlanks, decimals, valueWidth, value);
 }
@@ -308,7 +311,8 @@ void TextToFont(std::string_view text, TFontDesc& font) {
   if (stylesOpen == std::string_view::npos) return;
   const auto stylesClose = text.find(']', stylesOpen);
   if (stylesClose == std::string_view::npos) return;
-  const std::string styles = "|" + std::string(text.substr(stylesOpen + 2, stylesClose - stylesOpen - 2));
+  std::string styles(1, '|');
+  styles += text.substr(stylesOpen + 2, stylesClose - stylesOpen - 2);
   font.Bold = styles.find("|Bold") != std::string::npos;
   font.Italic = styles.find("|Italic") != std::string::npos;
   font.Underline = styles.find("|Underline") != std::string::npos;

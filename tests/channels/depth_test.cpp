@@ -69,6 +69,31 @@ TEST_F(DepthTest, RectangularCriticalDepthIsTheClosedForm) {
   }
 }
 
+TEST_F(DepthTest, TrapezoidalCriticalDepthIsTheNewtonIterationAsWritten) {
+  // f = A³/T − Q²/g and f′ = (A/T)²·(3·T² − A·(zL + zR)), each term evaluated as written,
+  // 3·T² as 3·(T·T). A regrouped derivative ((3·T)·T) moves the last bit of the depth for
+  // about one input in thirty, such as all but the first of these.
+  struct Case { double q, b, zL, zR; };
+  for (const Case c : {Case{200, 6, 3, 3}, Case{5.2, 17.66, 2.3, 1.5}, Case{28.81, 18.04, 0.5, 3.5},
+                       Case{55.31, 2.03, 1.1, 2.6}, Case{228.85, 1.93, 5, 4.1},
+                       Case{3919.81, 98.95, 2.3, 1.6}}) {
+    SCOPED_TRACE("Q " + std::to_string(c.q) + " B " + std::to_string(c.b));
+    const double g = 32.175197;
+    double y = 1.0;
+    for (int pass = 0; pass < 1000; ++pass) {
+      const double yOld = y;
+      const double T = (c.zL + c.zR) * yOld + c.b;
+      const double A = yOld * (c.b + T) / 2;
+      const double f = A * A * A / T - c.q * c.q / g;
+      const double fPrime = (A / T) * (A / T) * (3 * (T * T) - A * (c.zL + c.zR));
+      y = yOld - f / fPrime;
+      if (std::fabs(y - yOld) < 0.001) break;
+    }
+    double Sc = 0;
+    EXPECT_EQ(TrapSolveCriticalDepth(c.q, 0.0005, 0.04, c.b, c.zL, c.zR, Sc), y);
+  }
+}
+
 TEST_F(DepthTest, ErrorDuringVelocityKeepsTheDepthAndMarksSlotTwo) {
   // No flow: the iteration ends at depth 0, where the velocity is 0/0.
   const std::string log = StartLog();

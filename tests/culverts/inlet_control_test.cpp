@@ -30,6 +30,25 @@ TEST_F(InletControlTest, FormChoiceAtAndAroundTheLimits) {
     EXPECT_NEAR(BoxICHeadWater(8, 1, 0.25, 0.5, 1.0, 1.0, 0.01, c.q), c.expected, 1e-12) << c.name;
 }
 
+TEST_F(InletControlTest, WorkedSubmergedBoxExamples) {
+  // Worked FHWA examples in S.I. units (concrete box, 90° and 0° wingwall flares, the
+  // coefficients of chart 8 scales 2 and 3, S = 0.0133), published to two decimals of
+  // HW/D and recomputed by hand: span 1.5 m, rise 1.2 m, 4.8 m³/s gives r = 4.409 and
+  // HW/D 1.5710 (1.57) and 1.6357 (1.64); span 2 m, rise 0.8 m, 4 m³/s gives r = 5.062
+  // and HW/D 1.8186 (1.82) and 1.8976 (1.90).
+  UseMetric();
+  struct Case {
+    double span, rise, q;
+    int scale;
+    double hwOverD;
+  } cases[] = {{1.5, 1.2, 4.8, 2, 1.5710}, {1.5, 1.2, 4.8, 3, 1.6357},
+               {2.0, 0.8, 4.0, 2, 1.8186}, {2.0, 0.8, 4.0, 3, 1.8976}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(BoxICHeadWater(8, c.scale, 0.3, 0.6, c.rise, c.span, 0.0133, c.q) / c.rise,
+                c.hwOverD, 0.0001)
+        << c.span << " x " << c.rise << " scale " << c.scale;
+}
+
 TEST_F(InletControlTest, PipeChart2Scale2AddsTheSlopeTerm) {
   // Mitered entrance (Ks = -0.7): a slope of 0.1 raises HW by 0.7·0.1·D in both forms;
   // scale 1 (Ks = 0.5) lowers it by 0.5·0.1·D.

@@ -41,7 +41,7 @@ TEST_F(LogTest, DebugTestsAndIndentation) {
   EXPECT_FALSE(DebugTraceOn(0));  // no trace file open
 
   OpenDebugFile(Path("zvr.dbg"));
-  Settings().DebugModules = {"PIPE_HEADWATER"};
+  Settings().DebugModules = {"pipe_headwater"};  // as typed after /DBModule:
   EXPECT_TRUE(DebugTraceOn(1));
   EXPECT_FALSE(DebugModuleOn(2, "Pipe_HeadWater"));
   EXPECT_TRUE(DebugModuleOn(1, "Pipe_HeadWater"));

@@ -1,0 +1,174 @@
+// Channel field sets and the page driver.
+#include <string>
+#include <vector>
+
+#include "channels/channel_fields.h"
+#include "channels/channel_page.h"
+#include "channels/channel_records.h"
+#include "support/fixture.h"
+
+namespace zvr::test {
+namespace {
+
+using FieldsPageTest = CoreTest;
+
+bool SameInputs(const TStructure& a, const TStructure& b) {
+  for (std::size_t k = 1; k <= kInputSlots; ++k) {
+    const TDataField &x = a.Inputs[k], &y = b.Inputs[k];
+    if (x.Value != y.Value || x.Lower != y.Lower || x.Upper != y.Upper || x.Kind != y.Kind ||
+        x.UnitLabel != y.UnitLabel)
+      return false;
+  }
+  return true;
+}
+
+TEST_F(FieldsPageTest, TrapezoidalSetInEnglishAndSI) {
+  TStructure english = TrapRecord();
+  EXPECT_EQ(english.Inputs[1].Value, 200);
+  EXPECT_EQ(english.Inputs[1].Kind, TUnitKind::Volume);
+  EXPECT_EQ(english.Inputs[1].UnitLabel, "cfs");
+  EXPECT_EQ(english.Inputs[4].UnitLabel, "ft/ft");
+  EXPECT_EQ(english.Inputs[4].Kind, TUnitKind::None);
+  EXPECT_EQ(english.Inputs[11].Lower, 600.0001);
+  EXPECT_EQ(english.Inputs[14].Upper, 100);
+
+  Settings().MetricUnits = 1;
+  TStructure metric = TrapRecord();
+  EXPECT_DOUBLE_EQ(metric.Inputs[1].Value, 5.6633692);
+  EXPECT_DOUBLE_EQ(metric.Inputs[6].Value, 1.8288);
+  EXPECT_DOUBLE_EQ(metric.Inputs[10].Value, 182.88);
+  EXPECT_DOUBLE_EQ(metric.Inputs[11].Value, 184.404);
+  EXPECT_DOUBLE_EQ(metric.Inputs[11].Lower, 182.8801);
+  for (std::size_t k : {2u, 3u, 4u, 5u, 9u, 14u})
+    EXPECT_EQ(metric.Inputs[k].Value, english.Inputs[k].Value) << "slot " << k;
+  EXPECT_EQ(metric.Inputs[1].UnitLabel, "cfs");  // labels stay English
+  EXPECT_TRUE(SameInputs(metric, TrapRecord()));  // installing twice gives the same record
+}
+
+TEST_F(FieldsPageTest, CircularSetLeavesSlots13And14) {
+  TStructure s = TrapRecord();
+  s.Inputs[13].Value = 0.7;
+  InitCircFields(s);
+  EXPECT_EQ(s.Inputs[1].Value, 100);
+  EXPECT_EQ(s.Inputs[3].Value, 0.013);
+  EXPECT_EQ(s.Inputs[9].Lower, 200.0001);
+  EXPECT_EQ(s.Inputs[12].Value, 10);
+  EXPECT_EQ(s.Inputs[13].Value, 0.7);
+  EXPECT_EQ(s.Inputs[14].Value, 10);
+  EXPECT_EQ(s.Inputs[14].UnitLabel, "");
+  Settings().MetricUnits = 1;
+  EXPECT_DOUBLE_EQ(CircRecord().Inputs[9].Lower, 60.9601);
+}
+
+TEST_F(FieldsPageTest, DefaultsRestoreValuesOnly) {
+  TStructure s = TrapRecord();
+  s.Inputs[1].Value = 7;
+  s.Inputs[1].Lower = 5;
+  s.Inputs[6].Value = 2;
+  SetTrapDefaults(s);
+  EXPECT_EQ(s.Inputs[1].Value, 200);
+  EXPECT_EQ(s.Inputs[1].Lower, 5);
+  EXPECT_EQ(s.Inputs[6].Value, 6);
+  TStructure c = CircRecord();
+  c.Inputs[4].Value = 1;
+  c.Inputs[13].Value = 3;
+  SetCircDefaults(c);
+  EXPECT_EQ(c.Inputs[4].Value, 6);
+  EXPECT_EQ(c.Inputs[13].Value, 3);
+}
+
+TEST_F(FieldsPageTest, OutputLabelsByPage) {
+  TStructure s;
+  SetTrapOutputLabels(s, 0);
+  EXPECT_EQ(s.Outputs[2].UnitLabel, "ft/ft");
+  EXPECT_EQ(s.Outputs[8].UnitLabel, "ft");
+  SetTrapOutputLabels(s, 3);
+  EXPECT_EQ(s.Outputs[8].UnitLabel, "ft/ft");
+  SetTrapOutputLabels(s, 1);
+  EXPECT_EQ(s.Outputs[2].UnitLabel, "fps");
+  EXPECT_EQ(s.Outputs[3].UnitLabel, "");
+  EXPECT_EQ(s.Outputs[8].UnitLabel, "ft/ft");  // page 1 has no eighth output
+  EXPECT_EQ(s.Outputs[9].UnitLabel, "ft");
+  SetCircOutputLabels(s, 2);
+  EXPECT_EQ(s.Outputs[2].UnitLabel, "cfs");
+  const TStructure before = s;
+  SetCircOutputLabels(s, 4);
+  SetTrapOutputLabels(s, -1);
+  for (std::size_t k = 1; k <= kOutputSlots; ++k)
+    EXPECT_EQ(s.Outputs[k].UnitLabel, before.Outputs[k].UnitLabel);
+}
+
+TEST_F(FieldsPageTest, DriverClearsTheNotesOfItsWindowsSlots) {
+  for (const auto kind : {TStructureKind::Trapezoidal, TStructureKind::Circular}) {
+    TStructure s = kind == TStructureKind::Trapezoidal ? TrapRecord() : CircRecord();
+    for (auto& output : s.Outputs) output.Note = "(***Error***)";
+    Settings().RecomputeNeeded = true;
+    UpdateChannelPage(s, kind, kNormalPage);
+    EXPECT_FALSE(Settings().RecomputeNeeded);
+    const std::size_t cleared = kind == TStructureKind::Trapezoidal ? 8 : 10;
+    for (std::size_t k = 1; k <= kOutputSlots; ++k)
+      EXPECT_EQ(s.Outputs[k].Note, k <= cleared ? "" : "(***Error***)") << "slot " << k;
+    EXPECT_GT(s.Table[1][1], 5);
+    EXPECT_EQ(s.Outputs[2].UnitLabel, "fps");
+  }
+}
+
+TEST_F(FieldsPageTest, DriverComputesOnlyWhenForcedOrNeeded) {
+  TStructure s = TrapRecord();
+  Settings().RecomputeNeeded = false;
+  EXPECT_FALSE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, false));
+  EXPECT_EQ(s.Table[1][1], 0);
+  EXPECT_TRUE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, true));
+  EXPECT_GT(s.Table[1][1], 0);
+  s.Inputs[1].Value = 100;
+  const double before = s.Table[1][1];
+  Settings().RecomputeNeeded = true;
+  EXPECT_TRUE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, false));
+  EXPECT_LT(s.Table[1][1], before);
+  EXPECT_FALSE(Settings().RecomputeNeeded);
+}
+
+TEST_F(FieldsPageTest, TableHeadingsCarryTheUnitsOfTheUnitSystem) {
+  TStructure s = TrapRecord();
+  UpdateChannelPage(s, TStructureKind::Trapezoidal, kRatingPage);
+  EXPECT_EQ(s.TableHeaders[1], "Flow Depth (ft)");
+  EXPECT_EQ(s.TableHeaders[2], "Flow Rate (cfs)");
+  EXPECT_EQ(s.TableHeaders[4], "Froude Number");
+  EXPECT_EQ(s.TableHeaders[7], "Flow Area (sq ft)");
+  UpdateChannelPage(s, TStructureKind::Trapezoidal, kCriticalPage);
+  EXPECT_EQ(s.TableHeaders[1], "Flow Depth (ft)");  // single-result pages leave them
+
+  Settings().MetricUnits = 1;
+  SetUnitConstants();
+  TStructure c = CircRecord();
+  UpdateChannelPage(c, TStructureKind::Circular, kRatingPage);
+  EXPECT_EQ(c.TableHeaders[1], "Flow Depth (m)");
+  EXPECT_EQ(c.TableHeaders[2], "Flow Rate (cu m/s)");
+  EXPECT_EQ(c.TableHeaders[3], "Flow Vel. (m/s)");
+  EXPECT_EQ(c.TableHeaders[4], "Froude Number");
+  UpdateChannelPage(c, TStructureKind::Circular, kProfilePage);
+  const std::vector<std::string> profile{"Station (m)",   "Flow-Line Elev. (m)", "WS Elev. (m)",
+                                         "Flow Depth (m)", "Flow Area (sq m)",   "Flow Vel. (m/s)",
+                                         "Vel. Head (m)",  "EGL Slope (m/m)"};
+  for (std::size_t k = 1; k <= kTableColumns; ++k) EXPECT_EQ(c.TableHeaders[k], profile[k - 1]);
+}
+
+TEST_F(FieldsPageTest, RecordsComputedInTurnGiveWhatEachGivesAlone) {
+  // No state carries over from one record or unit system to the next.
+  TStructure alone = CircRecord();
+  UpdateChannelPage(alone, TStructureKind::Circular, kProfilePage);
+  Settings().MetricUnits = 1;
+  SetUnitConstants();
+  TStructure other = TrapRecord();
+  UpdateChannelPage(other, TStructureKind::Trapezoidal, kProfilePage);
+  Settings().MetricUnits = 0;
+  SetUnitConstants();
+  TStructure again = CircRecord();
+  UpdateChannelPage(again, TStructureKind::Circular, kProfilePage);
+  for (std::size_t c = 1; c <= kTableColumns; ++c)
+    for (std::size_t r = 1; r <= kTableRows; ++r) ASSERT_EQ(again.Table[c][r], alone.Table[c][r]);
+  EXPECT_EQ(again.ComputationNotes, alone.ComputationNotes);
+}
+
+}  // namespace
+}  // namespace zvr::test

@@ -1,0 +1,138 @@
+// Culvert field sets and the culvert page driver.
+#include <gtest/gtest.h>
+
+#include "culverts/culvert_page.h"
+#include "culverts/performance_curve.h"
+#include "culvert_fixture.h"
+
+namespace zvr::test {
+namespace {
+
+class CulvertFieldsTest : public CulvertTest {};
+
+TEST_F(CulvertFieldsTest, PipeFieldSet) {
+  TStructure s = Pipe();
+  EXPECT_EQ(s.Inputs[1].Value, 3.0);
+  EXPECT_EQ(s.Inputs[1].Kind, TUnitKind::Length);
+  EXPECT_EQ(s.Inputs[9].UnitLabel, "cfs");
+  EXPECT_EQ(s.Inputs[9].Lower, -1000000);
+  EXPECT_EQ(s.Inputs[3].Upper, 4);
+  EXPECT_EQ(s.Inputs[5].Upper, 100);
+  EXPECT_EQ(s.Inputs[8].Lower, 0.01);  // above the downstream invert 0
+  EXPECT_EQ(s.Inputs[11].Upper, 99);
+  EXPECT_EQ(s.Inputs[14].UnitLabel, "");
+  EXPECT_EQ(s.Outputs[1].UnitLabel, "cfs");
+  EXPECT_EQ(s.Outputs[7].UnitLabel, "ft");
+  EXPECT_EQ(s.Outputs[8].UnitLabel, "fps");
+}
+
+TEST_F(CulvertFieldsTest, BoxFieldSet) {
+  TStructure s = Box();
+  EXPECT_EQ(s.Inputs[1].Value, 7.0);
+  EXPECT_EQ(s.Inputs[3].Value, 8);
+  EXPECT_EQ(s.Inputs[3].Lower, 8);
+  EXPECT_EQ(s.Inputs[4].Upper, 3);
+  EXPECT_EQ(s.Inputs[6].Upper, 1);
+  EXPECT_EQ(s.Inputs[9].Lower, -1000000);  // the box may be horizontal or adverse
+  EXPECT_EQ(s.Inputs[10].Lower, 0.01);     // a positive starting flow
+  EXPECT_EQ(s.Inputs[14].Kind, TUnitKind::Length);
+  EXPECT_EQ(s.Outputs[8].UnitLabel, "fps");
+}
+
+TEST_F(CulvertFieldsTest, LowerBoundsFollowDecimalPlacesAndTheDownstreamInvert) {
+  Settings().DecimalPlaces = 3;
+  TStructure s = Pipe();
+  EXPECT_EQ(s.Inputs[1].Lower, 0.001);
+  EXPECT_EQ(s.Inputs[4].Lower, 0.0001);
+  EXPECT_EQ(s.Inputs[5].Lower, 0.001);
+  Settings().DecimalPlaces = 2;
+  s.Inputs[7].Value = 5;
+  s.Inputs[1].Value = 4.25;
+  InitPipeLowerBounds(s);  // alone: values stay
+  EXPECT_EQ(s.Inputs[8].Lower, 5.01);
+  EXPECT_EQ(s.Inputs[1].Lower, 0.01);
+  EXPECT_EQ(s.Inputs[1].Value, 4.25);
+  TStructure b = Box();
+  Settings().DecimalPlaces = 3;
+  InitBoxLowerBounds(b);
+  EXPECT_EQ(b.Inputs[2].Lower, 0.001);
+  EXPECT_EQ(b.Inputs[5].Lower, 0.0001);
+  EXPECT_EQ(b.Inputs[10].Lower, 0.001);
+}
+
+TEST_F(CulvertFieldsTest, MetricDefaults) {
+  UseMetric();
+  TStructure s = Pipe();
+  EXPECT_DOUBLE_EQ(s.Inputs[1].Value, 0.9144);
+  EXPECT_DOUBLE_EQ(s.Inputs[6].Value, 60.96);
+  EXPECT_DOUBLE_EQ(s.Inputs[8].Value, 3.048);
+  EXPECT_DOUBLE_EQ(s.Inputs[9].Value, 0.028316846);
+  EXPECT_EQ(s.Inputs[4].Value, 0.024);
+  EXPECT_EQ(s.Inputs[9].UnitLabel, "cfs");  // labels stay English
+  TStructure b = Box();
+  EXPECT_DOUBLE_EQ(b.Inputs[2].Value, 7 * 0.3048);
+  EXPECT_DOUBLE_EQ(b.Inputs[11].Value, 10 * 0.028316846);
+}
+
+TEST_F(CulvertFieldsTest, DefaultStepAloneRestoresValues) {
+  TStructure s = Pipe();
+  s.Inputs[1].Value = 9;
+  s.Inputs[1].Lower = 2;
+  InitPipeDefaults(s);
+  EXPECT_EQ(s.Inputs[1].Value, 3.0);
+  EXPECT_EQ(s.Inputs[1].Lower, 2);
+}
+
+class CulvertPageTest : public CulvertTest {};
+
+TEST_F(CulvertPageTest, HeadingsInBothUnitSystems) {
+  TStructure s = Pipe();
+  UpdateCulvertPage(s, TStructureKind::Pipe);
+  EXPECT_EQ(s.TableHeaders[1], "Flow Rate (cfs)");
+  EXPECT_EQ(s.TableHeaders[3], "HW Inlet Ctrl (ft)");
+  EXPECT_EQ(s.TableHeaders[8], "Outlet Vel. (fps)");
+  UseMetric();
+  TStructure b = Box();
+  UpdateCulvertPage(b, TStructureKind::Box);
+  EXPECT_EQ(b.TableHeaders[1], "Flow Rate (cu m/s)");
+  EXPECT_EQ(b.TableHeaders[7], "Depth at Outlet (m)");
+  EXPECT_EQ(b.TableHeaders[8], "Outlet Vel. (m/s)");
+}
+
+TEST_F(CulvertPageTest, RecomputesOnlyWhenForcedOrNeeded) {
+  TStructure s = Pipe();
+  Settings().RecomputeNeeded = false;
+  UpdateCulvertPage(s, TStructureKind::Pipe, false);
+  EXPECT_EQ(s.Table[kColFlowRate][1], 0.0);
+  EXPECT_EQ(s.TableHeaders[1], "");
+
+  Settings().RecomputeNeeded = true;
+  UpdateCulvertPage(s, TStructureKind::Pipe, false);
+  EXPECT_EQ(s.Table[kColFlowRate][1], 1.0);
+  EXPECT_FALSE(Settings().RecomputeNeeded);
+
+  s.Inputs[9].Value = 2;
+  UpdateCulvertPage(s, TStructureKind::Pipe, true);
+  EXPECT_EQ(s.Table[kColFlowRate][1], 2.0);
+
+  // A failing computation still clears the flag; a channel kind is not a culvert page.
+  s.Inputs[6].Value = 0;
+  Settings().RecomputeNeeded = true;
+  UpdateCulvertPage(s, TStructureKind::Pipe, false);
+  EXPECT_FALSE(Settings().RecomputeNeeded);
+  ASSERT_EQ(s.ComputationNotes.size(), 1u);
+  Settings().RecomputeNeeded = true;
+  UpdateCulvertPage(s, TStructureKind::Trapezoidal, true);
+  EXPECT_TRUE(Settings().RecomputeNeeded);
+}
+
+TEST_F(CulvertPageTest, BoxPageRunsTheBoxCurve) {
+  TStructure s = Box();
+  TStructure direct = Box();
+  UpdateCulvertPage(s, TStructureKind::Box);
+  Box_HeadWater(direct);
+  for (int col = 1; col <= 8; ++col) EXPECT_EQ(s.Table[col][5], direct.Table[col][5]);
+}
+
+}  // namespace
+}  // namespace zvr::test

@@ -1,0 +1,142 @@
+// Outlet control: the steps in order, for the pipe and the box, and the pipe's trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "culverts/box_barrel.h"
+#include "culverts/outlet_control.h"
+#include "culverts/pipe_barrel.h"
+#include "culvert_fixture.h"
+
+namespace zvr::test {
+namespace {
+
+// A 3 ft pipe, n 0.024, ke 0.5, 200 ft long from invert 0; the upstream invert gives the slope.
+constexpr double kD = 3.0, kN = 0.024, kKe = 0.5, kL = 200.0;
+
+class OutletControlTest : public CulvertTest {
+ protected:
+  double Pipe(double slope, double tw, double q) {
+    return PipeOCHeadWater(s, 0.0, slope * kL, slope, kL, kN, kKe, kD, tw, q);
+  }
+  double Box(double slope, double tw, double q, double rise = kD, double span = kD) {
+    return BoxOCHeadWater(s, 0.0, slope * kL, slope, kL, kN, kKe, rise, span, tw, q);
+  }
+  // HWo of the final step without a full part.
+  static double InletHeads(double depth, double area, double q) {
+    const double v = q / area;
+    return depth + (1 + kKe) * (v * v / Settings().TwoG);
+  }
+  TStructure s;
+};
+
+TEST_F(OutletControlTest, NoFlowGivesTailwaterAboveTheUpstreamInvert) {
+  EXPECT_DOUBLE_EQ(Pipe(0.01, 4.5, 0.0), 2.5);  // TW elevation 4.5, upstream invert 2
+  EXPECT_EQ(Pipe(0.01, 1.0, 0.0009), 0.0);       // below the invert: never negative
+  EXPECT_DOUBLE_EQ(Box(0.01, 4.5, -0.0009), 2.5);
+  EXPECT_EQ(Box(0.01, 1.0, 0.0), 0.0);
+}
+
+TEST_F(OutletControlTest, SubmergedOutletFlowsFullOverTheWholeLength) {
+  // TW = D counts as submerged: friction over L and the exit loss.
+  const double h = PipeFullFlowHead(false, kN, kKe, kL, kD, 0, 31);
+  EXPECT_DOUBLE_EQ(Pipe(0.01, kD, 31), kD + h - 2.0);
+  EXPECT_DOUBLE_EQ(Box(0.01, kD + 1, 31), kD + 1 + BoxFullFlowHead(false, kN, kKe, kL, kD, kD, 0, 31) - 2.0);
+}
+
+TEST_F(OutletControlTest, HorizontalBarrel) {
+  // Pipe: profile case 3 from max(TW, dc) towards yn = D.
+  const double dc = PipeCriticalDepth(kD, kN, 31).Depth;
+  // In a 5 ft barrel the profile from dc (TW 0.5 lies below it) reaches the inlet first.
+  const PipeBackwaterResult low = PipeBackwater(3, kN, kKe, kD, 5, 0.0, dc, kD, 31, dc);
+  ASSERT_FALSE(low.PortionFull);
+  EXPECT_DOUBLE_EQ(PipeOCHeadWater(s, 0.0, 0.0, 0.0, 5, kN, kKe, kD, 0.5, 31),
+                   InletHeads(low.DepthAtInlet, PipeArea(kD, low.DepthAtInlet), 31));
+  // From TW 2.5 the profile reaches the crown: on a level barrel the crown is at D.
+  const PipeBackwaterResult high = PipeBackwater(3, kN, kKe, kD, kL, 0.0, dc, kD, 31, 2.5);
+  ASSERT_TRUE(high.PortionFull);
+  EXPECT_DOUBLE_EQ(Pipe(0.0, 2.5, 31), high.HeadwaterFull + kD - 0.0);
+  // Box whose critical depth is cut to the rise: full flow from the outlet.
+  EXPECT_DOUBLE_EQ(Box(0.0, 0.5, 200, 1.0, 1.0),
+                   0.5 + BoxFullFlowHead(false, kN, kKe, kL, 1.0, 1.0, 0, 200) - 0.0);
+}
+
+TEST_F(OutletControlTest, SlopeOf0Point0001IsNotHorizontal) {
+  const std::string path = StartTrace(2, {"PIPEOCHEADWATER"});
+  Pipe(0.0001, 2.5, 31);
+  Pipe(0.0000999, 2.5, 31);
+  const auto lines = TraceLines(path);
+  auto count = [&](const std::string& text) { return std::count(lines.begin(), lines.end(), text); };
+  EXPECT_EQ(count(" Step 3"), 1);
+  EXPECT_EQ(count(" STEP 2"), 1);
+}
+
+TEST_F(OutletControlTest, MildBarrelCases) {
+  const double slope = 0.01;  // yn 2.14 > dc 1.81
+  const double yn = PipeNormalDepth(s, kD, slope, kN, 31);
+  const double dc = PipeCriticalDepth(kD, kN, 31).Depth;
+  ASSERT_LT(dc, yn);
+  // Case 2: a tailwater within 10^-2 of yn is uniform flow at depth TW.
+  const double tw = yn - 0.009;
+  EXPECT_DOUBLE_EQ(Pipe(slope, tw, 31), InletHeads(tw, PipeArea(kD, tw), 31));
+  // Case 3 with TW below dc starts the profile at dc.
+  const PipeBackwaterResult fromDc = PipeBackwater(3, kN, kKe, kD, kL, slope, dc, yn, 31, dc);
+  EXPECT_DOUBLE_EQ(Pipe(slope, 0.5, 31),
+                   InletHeads(fromDc.DepthAtInlet, PipeArea(kD, fromDc.DepthAtInlet), 31));
+  // Case 1: TW above yn, depths falling towards yn; the inlet is reached first.
+  const PipeBackwaterResult down = PipeBackwater(1, kN, kKe, kD, kL, slope, dc, yn, 31, 2.9);
+  EXPECT_DOUBLE_EQ(Pipe(slope, 2.9, 31),
+                   InletHeads(down.DepthAtInlet, PipeArea(kD, down.DepthAtInlet), 31));
+  // With 3 decimals the tolerance is 10^-3: the same tailwater is case 3.
+  Settings().DecimalPlaces = 3;
+  const PipeBackwaterResult up = PipeBackwater(3, kN, kKe, kD, kL, slope, dc, yn, 31, tw);
+  EXPECT_DOUBLE_EQ(Pipe(slope, tw, 31), InletHeads(up.DepthAtInlet, PipeArea(kD, up.DepthAtInlet), 31));
+}
+
+TEST_F(OutletControlTest, ProfileReachingTheCrown) {
+  // 91 cfs exceed the pipe's uniform-flow capacity (yn = D): the profile from TW 2.9
+  // reaches the crown; HWo = partial loss + crown elevation there - upstream invert.
+  const double slope = 0.005, q = 91;
+  const double dc = PipeCriticalDepth(kD, kN, q).Depth;
+  const PipeBackwaterResult bw = PipeBackwater(3, kN, kKe, kD, kL, slope, dc, kD, q, 2.9);
+  ASSERT_TRUE(bw.PortionFull);
+  const double crown = kD + 0.0 + (bw.SumOfLength / kL) * (1.0 - 0.0);
+  TDetailRow row;
+  EXPECT_DOUBLE_EQ(PipeOCHeadWater(s, 0.0, 1.0, slope, kL, kN, kKe, kD, 2.9, q, &row),
+                   bw.HeadwaterFull + crown - 1.0);
+  EXPECT_EQ(row.HW[10], bw.HeadwaterFull);  // H of the detail table
+  EXPECT_EQ(row.FullFlag, 0.0);
+  EXPECT_EQ(row.BackwaterFlag, 1.0);
+}
+
+TEST_F(OutletControlTest, SteepBarrelLeavesTheRowToInletControl) {
+  const double slope = 0.05;
+  const double dc = PipeCriticalDepth(kD, kN, 31).Depth;
+  EXPECT_EQ(Pipe(slope, dc, 31), 0.0);        // TW at or below dc
+  EXPECT_EQ(Pipe(slope, dc + 0.2, 31), 0.0);  // the profile runs down to dc
+  EXPECT_EQ(Box(slope, 0.1, 31), 0.0);
+  // In a 10 ft barrel the profile from TW 2.99 reaches the inlet above dc.
+  const double yn = PipeNormalDepth(s, kD, slope, kN, 31);
+  const PipeBackwaterResult bw = PipeBackwater(1, kN, kKe, kD, 10, slope, dc, yn, 31, 2.99);
+  ASSERT_GT(bw.DepthAtInlet, dc);
+  EXPECT_DOUBLE_EQ(PipeOCHeadWater(s, 0.0, 0.5, slope, 10, kN, kKe, kD, 2.99, 31),
+                   InletHeads(bw.DepthAtInlet, PipeArea(kD, bw.DepthAtInlet), 31));
+}
+
+TEST_F(OutletControlTest, PipeTrace) {
+  const std::string path = StartTrace(2, {"PIPEOCHEADWATER"});
+  Pipe(0.005, 0.5, 31);
+  const auto lines = TraceLines(path);
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[0], " --PipeOCHeadWater-->");
+  EXPECT_EQ(lines[1], " FLRate=        31.0000");
+  EXPECT_EQ(lines[8], " DnStreamInvElev(Exterior)=         0.0000");
+  EXPECT_EQ(lines[10], " -----------------------------------");
+  EXPECT_EQ(lines[11], " Step 3");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "     ICase=3 -- BackWater"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  -- Step 3"), lines.end());
+  EXPECT_EQ(lines.back().substr(0, 10), "     OCHW=");
+}
+
+}  // namespace
+}  // namespace zvr::test
