@@ -22,6 +22,13 @@ std::string Centred(std::string_view text, std::size_t width = kWidth) {
 }
 std::string Cell(std::string_view text) { return PadLeft(text, ' ', 10); }
 std::string Unit(std::string_view english) { return ConvertUnitLabel(english, IsMetric()); }
+// "(cfs)" or "(cu m/s)"; built by appending (g++ 12 warns falsely on "(" + string).
+std::string UnitInParentheses(std::string_view english) {
+  std::string text(1, '(');
+  text += Unit(english);
+  text += ')';
+  return text;
+}
 
 // Input slots of the report, by culvert kind.
 struct ReportSlots {
@@ -104,13 +111,13 @@ void CulvertReportLines(const TStructure& s, TStructureKind kind, std::vector<st
   lines.push_back(Centred("COMPUTATION RESULTS"));
   lines.push_back("");
   lines.push_back(Cell(pipe ? "Flow " : "Flow") + Cell("Tailwater") +
-                  Centred("Headwater (" + Unit("ft") + ")", 20) + Cell("Normal") + Cell("Critical") +
+                  Centred("Headwater " + UnitInParentheses("ft"), 20) + Cell("Normal") + Cell("Critical") +
                   Cell("Depth at") + Cell(pipe ? "Outlet " : "Outlet"));
   lines.push_back(Cell("Rate") + Cell("Depth") + Cell("Inlet  ") + Cell("Outlet") + Cell("Depth") +
                   Cell("Depth") + Cell("Outlet") + Cell("Velocity"));
-  lines.push_back(Cell("(" + Unit("cfs") + ")") + Cell("(" + Unit("ft") + ")") + Cell("Control") +
-                  Cell("Control") + Cell("(" + Unit("ft") + ")") + Cell("(" + Unit("ft") + ")") +
-                  Cell("(" + Unit("ft") + ")") + Cell("(" + Unit("fps") + ")"));
+  lines.push_back(Cell(UnitInParentheses("cfs")) + Cell(UnitInParentheses("ft")) + Cell("Control") +
+                  Cell("Control") + Cell(UnitInParentheses("ft")) + Cell(UnitInParentheses("ft")) +
+                  Cell(UnitInParentheses("ft")) + Cell(UnitInParentheses("fps")));
   lines.push_back(std::string(kWidth, '-'));
 
   const int rows = increments + 1 > kCulvertRows ? kCulvertRows : increments + 1;
