@@ -192,6 +192,9 @@ void ExitFiles(const TTempFiles& files, const std::string& settingsPath,
   s.LogEnabled = false;
   if (s.DebugEnabled && s.DebugLevel >= 1) return;
   for (const auto& name : files.Names) RemoveFile(name, false);
+  // The debug file is none of the six: in debug mode it stays for whoever asked for it,
+  // and so does the folder that holds it.
+  if (s.DebugEnabled) return;
   RemoveFile((fs::path(files[TTempFile::DebugFolder]).parent_path() / "Debug").string(), false);
   RemoveTempFolder();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -191,6 +192,19 @@ TEST_F(ProjectFileTest, DebugModeAtLevelOneKeepsTheTemporaryFiles) {
   ExitFiles(files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
   EXPECT_TRUE(std::filesystem::exists(debug));
   EXPECT_TRUE(std::filesystem::exists(files[TTempFile::MessageLog]));
+  RemoveTempFolder();
+}
+
+TEST_F(ProjectFileTest, DebugModeAtLevelZeroDeletesTheSixButKeepsTheDebugFile) {
+  Settings().DebugEnabled = true;
+  Settings().DebugLevel = 0;
+  const TTempFiles files = StartFiles({"zvr"});
+  const auto debug = std::filesystem::path(files[TTempFile::DebugFolder]).parent_path() / "Debug";
+  WriteDebugLine("traced");
+  ExitFiles(files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
+  for (const auto& name : files.Names) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+  ASSERT_TRUE(std::filesystem::exists(debug));
+  EXPECT_NE(ReadAll(debug.string()).find("traced"), std::string::npos);
   RemoveTempFolder();
 }
 
