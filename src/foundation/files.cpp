@@ -212,6 +212,12 @@ void WriteFileAtomically(const std::string& path, std::string_view text) {
     const fs::path link = fs::read_symlink(target, error);
     if (!error) target = link.is_absolute() ? link : target.parent_path() / link;
   }
+  // The rename would replace a read-only file as well: refuse it as a plain write does,
+  // for every user (a file without any write permission is read-only to its owner too).
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) == 0 &&
+      ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0))
+    throw ZvrError(SystemMessage(EACCES) + " (" + path + ")");
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   std::string name(1, '.');
   name.append(target.filename().string()).append(".XXXXXX");
@@ -258,7 +264,9 @@ void WriteFileAtomically(const std::string& path, std::string_view text) {
 
 bool IsPlainExistingFile(const std::string& path) {
   std::error_code ignored;
-  return HasNoWildcard(path) && !path.empty() && std::filesystem::exists(path, ignored);
+  // A folder is no file, also when a name of one is given.
+  return HasNoWildcard(path) && !path.empty() && std::filesystem::exists(path, ignored) &&
+         !std::filesystem::is_directory(path, ignored);
 }
 
 std::string TempFolder() {

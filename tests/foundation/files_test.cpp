@@ -136,5 +136,32 @@ TEST_F(FilesTest, AtomicWriteKeepsTheOldFileWhenTheWriteFails) {
   EXPECT_THROW(WriteFileAtomically(Path("no/such/folder/x.zvr"), "x"), ZvrError);
 }
 
+// A rename replaces a read-only file without asking; the write must refuse it, as it
+// refuses a file the user may not write.
+TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyFile) {
+  const std::string path = Path("locked.zvr");
+  WriteFileAtomically(path, "kept\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  std::string message;
+  try {
+    WriteFileAtomically(path, "lost\r\n");
+  } catch (const ZvrError& error) {
+    message = error.what();
+  }
+  EXPECT_NE(message.find(path), std::string::npos) << message;
+  EXPECT_EQ(ReadAll(path), "kept\r\n");
+  chmod(path.c_str(), 0644);
+}
+
+TEST_F(FilesTest, AFolderIsNoPlainExistingFile) {
+  const std::string file = Path("a.zvr");
+  std::ofstream(file) << "x";
+  std::filesystem::create_directory(Path("b.zvr"));
+  EXPECT_TRUE(IsPlainExistingFile(file));
+  EXPECT_FALSE(IsPlainExistingFile(Path("b.zvr")));
+  EXPECT_FALSE(IsPlainExistingFile(Path("c.zvr")));
+  EXPECT_FALSE(IsPlainExistingFile(Path("*.zvr")));
+}
+
 }  // namespace
 }  // namespace zvr::test

@@ -1,5 +1,6 @@
 // zvr-cli as a user runs it: the real program, its output, its errors and exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -149,6 +150,14 @@ TEST_F(CliTest, ErrorsAreOneSentenceAndLeaveNoPartialOutput) {
     EXPECT_EQ(run.out, "") << c.arguments;
     EXPECT_EQ(ReadAll(Path("keep.txt")), "previous\n") << c.arguments;
   }
+  // A read-only output file is refused and stays as it was.
+  chmod(Path("keep.txt").c_str(), 0444);
+  const TRun locked = Run("report " + std::string(ZVR_EXAMPLES) + "/pipe-defaults.ZVR -s pipe -o " +
+                          Path("keep.txt"));
+  chmod(Path("keep.txt").c_str(), 0644);
+  EXPECT_NE(locked.status, 0);
+  EXPECT_NE(locked.err.find(Path("keep.txt")), std::string::npos) << locked.err;
+  EXPECT_EQ(ReadAll(Path("keep.txt")), "previous\n");
   const TRun help = Run("report --help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--structure"), std::string::npos);
