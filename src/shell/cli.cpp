@@ -83,6 +83,8 @@ void StartProgramState(const TCliOptions& options) {
 // another channel page. Returns the page computed.
 int ActivateFromProject(TStructure& s, const TCliOptions& options) {
   std::error_code error;
+  if (std::filesystem::is_directory(options.project, error))
+    throw TCliError("cannot open project file \"" + options.project + "\": it is a folder");
   if (!std::filesystem::is_regular_file(options.project, error))
     throw TCliError("cannot open project file \"" + options.project + "\": no such file");
   if (std::FILE* f = std::fopen(options.project.c_str(), "rb"))

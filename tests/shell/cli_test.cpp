@@ -136,6 +136,7 @@ TEST_F(CliTest, ErrorsAreOneSentenceAndLeaveNoPartialOutput) {
     std::string says;  // part of the sentence on standard error
   } cases[] = {
       {"report " + Path("none.ZVR") + " -s pipe", Path("none.ZVR")},
+      {"report " + Path("") + " -s pipe", "it is a folder"},
       {"report " + Path("bad.ZVR") + " -s circular", "\"Input.Diameter\""},
       {"report " + Path("bad.ZVR") + " -s circular", "'six' is not a valid floating point value"},
       {"table " + Path("other.ZVR") + " -s circular", "has no section [Circular]"},
