@@ -1,6 +1,7 @@
 // Text, number and report-line helpers.
 #include "foundation/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -68,7 +69,10 @@ void RoundedDigits(double value, int decimals, std::string& whole, std::string& 
 std::string FixedText(double value, int decimals, bool separators) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (decimals < 0) decimals = 0;
+  // A double carries about 17 significant digits: more decimals show nothing but noise,
+  // and a decimal count taken from a file must not outgrow the digit buffer.
+  constexpr int kMostDecimals = 18;
+  decimals = std::clamp(decimals, 0, kMostDecimals);
   std::string whole, fraction;
   RoundedDigits(value, decimals, whole, fraction);
   if (separators && whole.size() > 3) {

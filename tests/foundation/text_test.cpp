@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -46,6 +48,16 @@ TEST_F(TextTest, FixedNotationRoundsHalfAwayFromZeroAndGroupsThousands) {
   EXPECT_EQ(FormatNumber(999.0, 0), "999");
   EXPECT_EQ(FormatScientific(12345678.0, 2), "1.2E+007");
   EXPECT_EQ(FormatScientific(1.5e123, 3), "1.50E+123");
+}
+
+// Decimal places come from the settings file as stored; any count gives sound text.
+TEST_F(TextTest, FixedNotationCapsTheDecimalsAtEighteen) {
+  const std::string eighteen = "1.500000000000000000";
+  EXPECT_EQ(FormatFixed(1.5, 18), eighteen);
+  EXPECT_EQ(FormatFixed(1.5, 1000), eighteen);
+  EXPECT_EQ(FormatFixed(1.5, std::numeric_limits<int>::max()), eighteen);
+  EXPECT_EQ(FormatFixed(-1e300, 600).size(), 1u + 301u + 1u + 18u);
+  EXPECT_EQ(FormatNumber(1234.5, 1000), "1,234.500000000000000000");
 }
 
 TEST_F(TextTest, StrToRealAcceptsPointOrCommaAndReportsTheRest) {
