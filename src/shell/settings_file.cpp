@@ -88,7 +88,9 @@ void ReadSettings(const std::string& path, TShellSettings& shell) {
 
   s.MetricUnits = ReadIniString(*ini, "Options", "UnitsOfMeasurement", "English") != "English";
   SetUnitConstants();
-  s.DecimalPlaces = ReadIniInteger(*ini, "Options", "DecimalPlaces", 2);
+  // Taken as stored, within what a number can be shown with: every format adds to it
+  // (dp + 4 for the friction slope), which must stay an int.
+  s.DecimalPlaces = std::clamp(ReadIniInteger(*ini, "Options", "DecimalPlaces", 2), 0, 18);
   shell.Resource = ReadIniInteger(*ini, "Options", "Resource", 6);
   s.AutoSave = ReadIniBool(*ini, "Options", "AutoSave", s.AutoSave);
   s.AutoCompute = ReadIniBool(*ini, "Options", "AutoCompute", s.AutoCompute);

@@ -89,6 +89,14 @@ TEST_F(SettingsFileTest, VersionCheckDefaultsAndOddValues) {
   EXPECT_TRUE(s.AutoSave);
   EXPECT_EQ(shell.Resource, 6);
 
+  // Any other count is kept, within 0 to 18 places, so that dp + 4 stays a number.
+  for (const auto& [stored, kept] : {std::pair{"7", 7}, {"2147483647", 18}, {"-5", 0}}) {
+    Write(path, std::string("[Program]\r\nVersion=2.0.1\r\n[Options]\r\nDecimalPlaces=") +
+                    stored + "\r\n");
+    ReadSettings(path, shell);
+    EXPECT_EQ(Settings().DecimalPlaces, kept) << stored;
+  }
+
   ReadSettings(Path("missing.ini"), shell);  // nothing happens
   EXPECT_TRUE(shown.empty());
 }
