@@ -40,7 +40,8 @@ screenshots: configure
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZVR_BUILD_TESTS=OFF -DZVR_BUILD_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/zvr_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@for b in build-bench/bench/zvr_bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
 
 asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZVR_SANITIZE=ON
@@ -51,7 +52,7 @@ FUZZ_SECONDS ?= 20
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZVR_BUILD_TESTS=OFF -DZVR_BUILD_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
-	@for f in build-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f"; \
+	@for f in build-fuzz/fuzz/fuzz_*; do [ -f "$$f" ] && [ -x "$$f" ] || continue; echo "== $$f"; \
 	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
 	  seeds=$$(case $$(basename $$f) in fuzz_project_*|fuzz_ini) echo examples;; esac); \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 build-fuzz/corpus/$$(basename $$f) $$seeds || exit 1; done
