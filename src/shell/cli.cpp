@@ -295,7 +295,8 @@ std::string TableJson(const TResultTable& t, const TCliOptions& options, int pag
     j["outputs"].push_back(
         {{"slot", o.slot}, {"caption", o.caption}, {"value", Rounded(o.value, o.decimals)}, {"note", o.note}});
   j["notes"] = t.notes;
-  return j.dump(2) + "\n";
+  // A file name need not be UTF-8; such bytes are shown as U+FFFD rather than failing.
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 std::string RunTable(const TCliOptions& options) {

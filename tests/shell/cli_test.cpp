@@ -125,6 +125,13 @@ TEST_F(CliTest, TableAsCsvAndJson) {
   const auto profile = nlohmann::json::parse(run.out);
   EXPECT_EQ(profile["rows"].size(), 10u);  // the sections count
   EXPECT_EQ(profile["outputs"][0]["caption"], "Normal Depth (ft)");
+
+  // A file name that is not UTF-8 (Latin-1 "é") still gives a table.
+  const std::string latin = Path("caf\xE9.ZVR");
+  std::filesystem::copy_file(project, latin);
+  run = Run("table " + latin + " -s trapezoidal --format json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["project"], Path("caf\uFFFD.ZVR"));
 }
 
 TEST_F(CliTest, ErrorsAreOneSentenceAndLeaveNoPartialOutput) {
