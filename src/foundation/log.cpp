@@ -52,6 +52,7 @@ void OpenLogFile(const std::string& path) {
   CloseLogFile();
   OpenTextFile(LogFile(), path, TOpenMode::Write, false);
   WriteLine(LogFile(), CenterText(ProgramLine(), ' ', 80));
+  WriteLine(LogFile(), CenterText(kPublisherName, ' ', 80));
   WriteLine(LogFile(), CenterText("Log File (" + DateTimeText() + ")", ' ', 80));
   std::fflush(LogFile().handle);
 }
@@ -74,6 +75,7 @@ void OpenDebugFile(const std::string& path) {
   OpenTextFile(DebugFile(), path, TOpenMode::Write, false);
   Settings().DebugFileOpen = true;
   WriteLine(DebugFile(), CenterText(ProgramLine(), ' ', 80));
+  WriteLine(DebugFile(), CenterText(kPublisherName, ' ', 80));
   WriteLine(DebugFile(), CenterText("Debug File (" + DateTimeText() + ")", ' ', 80));
   WriteLine(DebugFile(), std::string(80, '-'));
 }

@@ -10,6 +10,10 @@ namespace zvr {
 
 inline constexpr std::string_view kProgramName = "BRAVENTOR Hydraulics for Windows";
 inline constexpr std::string_view kProgramVersion = "2.0.1";
+inline constexpr std::string_view kPublisherName = "BRAVENTOR";
+// Lines of the headers that open the message log and the debug trace file.
+inline constexpr int kLogHeaderLines = 3;
+inline constexpr int kDebugHeaderLines = 4;
 // "BRAVENTOR Hydraulics for Windows, Version 2.0.1"
 std::string ProgramLine();
 
@@ -18,7 +22,8 @@ std::string ProgramLine();
 std::string CurrentTimeText();
 std::string CurrentDateText();
 
-// Message log: opened (emptied) and headed at start-up, kept open for the run.
+// Message log: opened (emptied) and headed at start-up (program line, publisher,
+// "Log File (date time)", each centred in 80 characters), kept open for the run.
 // Opening sets nothing else; the start-up decides LogEnabled. Throws ZvrError on failure.
 void OpenLogFile(const std::string& path);
 void ReopenLogFile(const std::string& path);  // for appending, after a snapshot

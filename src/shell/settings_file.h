@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/log.h"  // kPublisherName
+
 namespace zvr {
 
-inline constexpr std::string_view kPublisherName = "BRAVENTOR";
 inline constexpr std::string_view kSupportAddress = "https://www.braventor.com/support";
 
 // The main window's placement as the windowing system reports it.

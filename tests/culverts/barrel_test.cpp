@@ -83,9 +83,9 @@ TEST_F(BarrelTest, NormalDepthNotConvergedWarns) {
   EXPECT_EQ(s.ComputationNotes[1], "    at Flow Rate = 1,234,567.00");
   CloseLogFile();
   const auto lines = ReadLines(log);
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[2], "  Warning: 30 iterations of normal depth computation is not enough");
-  EXPECT_EQ(lines[3], "    at Flow Rate = 1,234,567.00");
+  ASSERT_EQ(lines.size(), kLogHeaderLines + 2u);
+  EXPECT_EQ(lines[kLogHeaderLines], "  Warning: 30 iterations of normal depth computation is not enough");
+  EXPECT_EQ(lines[kLogHeaderLines + 1], "    at Flow Rate = 1,234,567.00");
 }
 
 TEST_F(BarrelTest, BoxNormalDepthSpecialCases) {

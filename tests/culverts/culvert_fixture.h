@@ -38,7 +38,7 @@ class CulvertTest : public CoreTest {
   std::vector<std::string> TraceLines(const std::string& path) {
     CloseDebugFile();
     auto lines = ReadLines(path);
-    lines.erase(lines.begin(), lines.begin() + 3);  // the file's header
+    lines.erase(lines.begin(), lines.begin() + kDebugHeaderLines);
     return lines;
   }
 };

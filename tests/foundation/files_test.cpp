@@ -85,7 +85,7 @@ TEST_F(FilesTest, RemoveFileWarnsOnlyWhenAsked) {
   CloseLogFile();
   const auto lines = ReadLines(log);
   EXPECT_EQ(lines.back(), "  Warning: Unable to delete file(" + Path("x") + ")");
-  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines.size(), 4u);  // three header lines and one warning
 }
 
 TEST_F(FilesTest, ReportDateHonoursSourceDateEpoch) {

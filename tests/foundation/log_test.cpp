@@ -53,10 +53,12 @@ TEST_F(LogTest, DebugTestsAndIndentation) {
   CloseDebugFile();
   EXPECT_FALSE(Settings().DebugFileOpen);
   const auto lines = ReadLines(Path("zvr.dbg"));
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], CenterText(ProgramLine(), ' ', 80));
-  EXPECT_EQ(lines[2], std::string(80, '-'));
-  EXPECT_EQ(lines[3], "traced");
+  EXPECT_EQ(lines[1], CenterText("BRAVENTOR", ' ', 80));
+  EXPECT_EQ(Trim(lines[2]).rfind("Debug File (", 0), 0u);
+  EXPECT_EQ(lines[3], std::string(80, '-'));
+  EXPECT_EQ(lines[4], "traced");
 }
 
 TEST_F(LogTest, LogLinesOnlyWhenEnabled) {
@@ -66,9 +68,11 @@ TEST_F(LogTest, LogLinesOnlyWhenEnabled) {
   WriteLogLine("two");
   CloseLogFile();
   const auto lines = ReadLines(log);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], CenterText("BRAVENTOR Hydraulics for Windows, Version 2.0.1", ' ', 80));
-  EXPECT_EQ(lines[2], "one");
+  EXPECT_EQ(lines[1], CenterText("BRAVENTOR", ' ', 80));
+  EXPECT_EQ(Trim(lines[2]).rfind("Log File (", 0), 0u);
+  EXPECT_EQ(lines[3], "one");
   EXPECT_NE(ReadAll(log).find("one\r\n"), std::string::npos);
 }
 
