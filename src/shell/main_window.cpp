@@ -328,8 +328,10 @@ void THydraulicsForm::EnableMainMenus(bool on) {
   resetAction_->setEnabled(on);
 }
 
+// The range goes into the panel whatever it shows; the panel's timer brings back the
+// chosen display at its next tick.
 void THydraulicsForm::ShowDataRange() {
-  if (status_->ResourceDisplay() == kDataRange) status_->ShowResource();
+  status_->SetResourceText(Q(Settings().DataRangeText));
 }
 
 void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {

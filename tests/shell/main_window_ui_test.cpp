@@ -370,6 +370,34 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // Entering a field puts its range into the panel at once whatever the panel shows; the
+  // next refresh shows the chosen display again.
+  void enteringAFieldShowsItsRangeWhateverTheDisplay_data() {
+    QTest::addColumn<int>("display");
+    QTest::addColumn<QString>("afterRefresh");  // how the refreshed text begins
+    QTest::newRow("memory") << int(kMemory) << "Memory: ";
+    QTest::newRow("system") << int(kSystem) << "System: ";
+    QTest::newRow("date and time") << int(kDateTime) << "";
+    QTest::newRow("data range") << int(kDataRange) << "0.01 to 100000";
+  }
+  void enteringAFieldShowsItsRangeWhateverTheDisplay() {
+    QFETCH(int, display);
+    QFETCH(QString, afterRefresh);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TBZStatus& status = main.Status();
+    status.ResourceMenu().actions().at(display)->trigger();
+    TEntryField* flow = Trap(main).Field(0, 1);
+    flow->setFocus();
+    QTRY_VERIFY(flow->hasFocus());
+    QCOMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
+    status.ShowResource();  // the timer's tick
+    if (display == kDateTime)
+      QVERIFY(status.ResourceShown().contains(QRegularExpression("^[A-Z][a-z]{2}-")));
+    else
+      QVERIFY(status.ResourceShown().startsWith(afterRefresh));
+  }
+
   void hintsReachTheStatusLine() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
