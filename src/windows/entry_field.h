@@ -18,6 +18,10 @@ QString EntryErrorText(TEntryError error);
 // (0.01, 100000).
 QString LimitText(double limit, int decimals);
 
+// A value as a number text, whatever the field's decimals: up to 15 significant digits,
+// superfluous zeros dropped (0.005, 203.99, 100000.004).
+QString ValueText(double value);
+
 // Characters a field accepts besides editing keys.
 inline const QString kRealChars = QStringLiteral("0123456789+-.");
 inline const QString kDigitChars = QStringLiteral("0123456789");

@@ -160,6 +160,35 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(f.messages[2].text, QStringLiteral("Value is not within required range"));
   }
 
+  // The trapezoidal entry-error message gives the value typed, not the value rounded to
+  // the field's decimals, which could read as a value within the range.
+  void trapezoidalEntryErrorGivesTheTypedValue_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("just below") << 1 << "0.005"
+                                << "OvcSFCritFRate(0.01,0.005,100000) Value is not within required range";
+    QTest::newRow("just above") << 1 << "100000.004"
+                                << "OvcSFCritFRate(0.01,100000.004,100000) Value is not within required range";
+    QTest::newRow("negative") << 1 << "-2.5"
+                              << "OvcSFCritFRate(0.01,-2.5,100000) Value is not within required range";
+    QTest::newRow("slope below") << 2 << "0.00004"
+                                 << "OvcSFCritBSlope(0.0001,0.00004,1) Value is not within required range";
+    QTest::newRow("not a number") << 1 << "1-"
+                                  << "(Invalid Value) OvcSFCritFRate(0.01,0,100000) Value is not valid for this field type";
+  }
+  void trapezoidalEntryErrorGivesTheTypedValue() {
+    QFETCH(int, slot);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    TypeAndTab(trap.Field(kCriticalPage, slot), typed);
+    QTRY_COMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(f.messages[0].text, message);
+  }
+
   void sideSlopesDecideTheBottomWidthLimit() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
