@@ -378,6 +378,7 @@ void TChannelForm::ReadProjectData(const std::string& path) {
     const QSignalBlocker block(tabs_);
     tabs_->setCurrentIndex(page_);
     pages_->setCurrentIndex(page_);
+    ShowTitle();
   }
   SetTableVisible(page_, false);
   {

@@ -333,6 +333,23 @@ class ChannelWindowTest : public QObject {
     main.StructuresMenu().hide();
   }
 
+  // Open Project switches to the page the project was saved on; the title panel follows.
+  void openProjectShowsItsPageInTheTitle() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kRatingPage);
+    const std::string project = f.Path("rating.ZVR");
+    f.fileAnswers.push_back(project);
+    main.Action("SaveProjectAs")->trigger();
+    ShowPage(trap, kCriticalPage);
+    f.fileAnswers.push_back(project);
+    main.Action("OpenProject")->trigger();
+    QCOMPARE(trap.CurrentPage(), int(kRatingPage));
+    QCOMPARE(trap.TabSet().currentIndex(), int(kRatingPage));
+    QCOMPARE(main.TitlePanel(), QStringLiteral(" Trapezoidal Channel - Rating Curve "));
+  }
+
   // The window system may ask a structure window to close; it stays, and stays usable.
   void closeRequestLeavesTheWindow() {
     TUiFixture f;
