@@ -362,15 +362,15 @@ void TChannelForm::ReadProjectData(const std::string& path) {
       }
     } clear{this};
     read = zvr::ReadProjectData(s_, kind_, path, page);
-    if (read.Outcome == TSectionOutcome::NoFile) {
-      // The record holds the field set's defaults: show and compute those, so that the
-      // window never shows values the record does not hold.
+    if (read.Outcome != TSectionOutcome::Read) {
+      // No file, or a value that did not convert (reported): the record holds the field
+      // set's defaults and whatever was read before the failure. Show and compute those,
+      // so that the window never shows values the record does not hold.
       Settings().RecomputeNeeded = true;
       zvr::UpdateDecimalPlaces(s_, kind_, page);
     }
   }
-  if (read.Outcome == TSectionOutcome::Failed) return;
-  if (Trace() && read.Outcome == TSectionOutcome::Read) {
+  if (Trace() && read.Outcome != TSectionOutcome::NoFile) {
     const TTrace trace(true, "ReadProjectData", false);
   }
   if (page != page_) {

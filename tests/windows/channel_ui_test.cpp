@@ -350,6 +350,42 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(main.TitlePanel(), QStringLiteral(" Trapezoidal Channel - Rating Curve "));
   }
 
+  // A section with a value that does not convert is reported; the window then shows and
+  // computes what the record holds: the values read before the failure and the defaults.
+  void failedReadShowsWhatTheRecordHolds() {
+    TUiFixture f;
+    const std::string project = f.Path("Broken.ZVR");
+    {
+      std::ofstream out(project, std::ios::binary);
+      out << "[Trapezoidal]\r\nInput.ManningN=0.0300000\r\nInput.LeftSideSlope=x\r\n";
+    }
+    THydraulicsForm& main = f.StartMain({"/PROJECT:" + project});
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    const TStructure& s = main.Structure();
+    QCOMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(s.Inputs[3].Value, 0.03);
+    QCOMPARE(trap.Field(kCriticalPage, 3)->text(), QStringLiteral("0.0300"));
+    QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(trap.UnitLabel(kCriticalPage, 1)->text(), QStringLiteral("cfs"));
+    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(s.Table[1][1] > 0);
+    QCOMPARE(trap.Panel("PanelCritCDep")->text(), PanelText(s.Table[1][1], 2, 3));
+
+    // The same on a later activation: the fields must not keep the values shown before.
+    TypeAndTab(trap.Field(kCriticalPage, 1), "250");
+    main.ChangeForm(TStructureKind::Circular);
+    std::string copy = ReadAll(Settings().WorkingProjectFile);
+    const auto at = copy.find("Input.FlowRate=250.0000000");
+    QVERIFY(at != std::string::npos);
+    copy.replace(at, 26, "Input.FlowRate=abc");
+    std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << copy;
+    main.ChangeForm(TStructureKind::Trapezoidal);
+    QCOMPARE(f.messages.size(), std::size_t(2));
+    QCOMPARE(s.Inputs[1].Value, 200.0);
+    QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(trap.Panel("PanelCritCDep")->text(), PanelText(s.Table[1][1], 2, 3));
+  }
+
   // The window system may ask a structure window to close; it stays, and stays usable.
   void closeRequestLeavesTheWindow() {
     TUiFixture f;
