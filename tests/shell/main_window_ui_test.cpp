@@ -2,6 +2,7 @@
 // options dialog, the status bar and busy light, and closing with each answer.
 #include <QAbstractButton>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -424,6 +425,42 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(&main.Status().BusyLight(), Qt::LeftButton);
     QCOMPARE(version, QStringLiteral("Version 2.0.1\nfor\nWindows"));
     QVERIFY(timerStopped);
+    QVERIFY(main.Status().TimerActive());
+  }
+
+  // The About box closes on Enter and on Escape, with the Close button and with the
+  // debug-mode picture in its place.
+  void aboutBoxClosesOnEnterAndEscape_data() {
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << false << int(Qt::Key_Return);
+    QTest::newRow("Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("debug, Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("debug, keypad Enter") << true << int(Qt::Key_Enter);
+    QTest::newRow("debug, Escape") << true << int(Qt::Key_Escape);
+  }
+  void aboutBoxClosesOnEnterAndEscape() {
+    QFETCH(bool, debug);
+    QFETCH(int, key);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain(debug ? std::vector<std::string>{"/DEBUG"}
+                                              : std::vector<std::string>{});
+    bool shown = false;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+      QPointer<QWidget> about = QApplication::activeModalWidget();
+      shown = qobject_cast<TAboutBox*>(about.data()) != nullptr;
+      if (!shown) return;
+      QTest::keyClick(about, Qt::Key(key));
+      QTimer::singleShot(0, [&, about] {
+        if (about.isNull() || !about->isVisible()) return;
+        stayedOpen = true;
+        about->close();
+      });
+    });
+    main.Action("About1")->trigger();
+    QVERIFY(shown);
+    QVERIFY(!stayedOpen);
     QVERIFY(main.Status().TimerActive());
   }
 
