@@ -20,6 +20,7 @@
 #include "shell/customize_dialog.h"
 #include "windows/channel_form.h"
 #include "windows/dialogs.h"
+#include "windows/entry_field.h"
 #include "windows/result_table.h"
 
 namespace fs = std::filesystem;
@@ -204,7 +205,7 @@ void THydraulicsForm::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, k, action] {
       // A checkable item toggles itself; the switch decides the check mark.
       action->setChecked(!action->isChecked());
-      ChangeForm(k);
+      if (CommitEntry()) ChangeForm(k);
     });
     structureActions_[IndexOf(kind)] = action;
   }
@@ -497,6 +498,13 @@ std::optional<std::string> ConfirmChosenFile(QWidget* parent, const TFileDialogR
   return path;
 }
 
+bool THydraulicsForm::CommitEntry() {
+  auto* field = qobject_cast<TEntryField*>(focusWidget());
+  TStructureForm* form = ActiveForm();
+  if (field == nullptr || form == nullptr || !form->isAncestorOf(field)) return true;
+  return field->Commit();
+}
+
 void THydraulicsForm::Guarded(const char* place, const char* action,
                               const std::function<void()>& command) {
   try {
@@ -515,10 +523,12 @@ void THydraulicsForm::OpenProjectClick() {
 }
 
 void THydraulicsForm::SaveProjectClick() {
+  if (!CommitEntry()) return;
   Guarded("SaveProject1Click", "Save Project", [this] { SaveProject(ProjectCallbacks()); });
 }
 
 void THydraulicsForm::SaveProjectAsClick() {
+  if (!CommitEntry()) return;
   Guarded("SaveProjectAs1Click", "Save Project As", [this] { SaveProjectAs(ProjectCallbacks()); });
 }
 
@@ -529,12 +539,14 @@ void THydraulicsForm::ResetDataClick() {
 }
 
 void THydraulicsForm::ComputeClick() {
+  if (!CommitEntry()) return;
   Guarded("ComputeButtonClick", "Compute", [this] {
     if (TStructureForm* form = ActiveForm()) form->UpdateOutputData(true);
   });
 }
 
 void THydraulicsForm::Customize() {
+  if (!CommitEntry()) return;
   TProgramSettings& s = Settings();
   TCustomizeDlg dialog(this);
   dialog.SetOptions(IsMetric(), s.DecimalPlaces, s.AutoCompute, s.AutoSave);
@@ -584,6 +596,7 @@ bool THydraulicsForm::event(QEvent* event) {
 
 void THydraulicsForm::closeEvent(QCloseEvent* event) {
   TProgramSettings& s = Settings();
+  CommitEntry();  // a text in error is dropped: it cannot reach the record
   if (!s.AutoSave) {
     event->accept();
     return;

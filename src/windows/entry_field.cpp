@@ -88,10 +88,16 @@ void TEntryField::focusOutEvent(QFocusEvent* event) {
   // A message box or a menu over the window takes the focus only for a while.
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
     return;
+  Leave();
+}
+
+bool TEntryField::Commit() { return !isModified() || Leave(); }
+
+bool TEntryField::Leave() {
   if (!isModified() || IsValid()) {
     SetErrorLook(false);
     emit exited(this);
-    return;
+    return true;
   }
   double value = 0;
   const TEntryError error = ReadValue(value) ? TEntryError::OutOfRange : TEntryError::NotANumber;
@@ -102,6 +108,7 @@ void TEntryField::focusOutEvent(QFocusEvent* event) {
     setFocus(Qt::OtherFocusReason);
     emit entryError(this, error);
   });
+  return false;
 }
 
 void TEntryField::keyPressEvent(QKeyEvent* event) {

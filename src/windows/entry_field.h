@@ -48,6 +48,10 @@ class TEntryField : public QLineEdit {
   // The text is a number within the range.
   bool IsValid() const;
   bool InError() const { return inError_; }
+  // The exit handling without a focus change, for a command about to use the record: a
+  // changed acceptable text is taken (exited), an unacceptable one is reported as on
+  // leaving. False only in the second case.
+  bool Commit();
 
  signals:
   void entered(zvr::TEntryField* field);
@@ -63,6 +67,7 @@ class TEntryField : public QLineEdit {
 
  private:
   void SetErrorLook(bool on);
+  bool Leave();  // exited, or the error look and an entry error
 
   int tag_;
   int decimals_ = 2;

@@ -11,7 +11,10 @@
 #include <fstream>
 
 #include "../support/ui_fixture.h"
+#include "channels/channel_fields.h"
+#include "channels/channel_page.h"
 #include "foundation/files.h"
+#include "windows/activation.h"
 #include "shell/about.h"
 #include "shell/command_line.h"
 #include "shell/customize_dialog.h"
@@ -271,6 +274,90 @@ class MainWindowTest : public QObject {
     QVERIFY(f.CloseMain());
     QVERIFY(f.questions.empty());
     QVERIFY(ReadAll(fresh).find("Input.FlowRate=280.0000000") != std::string::npos);
+  }
+
+  // A value still being typed when a command that leaves the focus in the field runs
+  // (shortcut, tool button, menu) is taken first, so the command does not work on the
+  // value the field no longer shows.
+  void commandsTakeTheValueBeingTyped_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Compute button, auto-compute off") << "compute";
+    QTest::newRow("Ctrl+S") << "save";
+    QTest::newRow("Save Project As") << "save as";
+    QTest::newRow("structure switch") << "switch";
+    QTest::newRow("options dialog") << "options";
+    QTest::newRow("closing, AutoSave off") << "close";
+  }
+  void commandsTakeTheValueBeingTyped() {
+    QFETCH(QString, command);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    const std::string project = f.Path("typed.ZVR");
+    WriteText(project, "");
+    f.fileAnswers.push_back(project);
+    main.SaveProjectAsClick();
+    Settings().AutoCompute = command != "compute";
+    TEntryField* flow = Trap(main).Field(0, 1);
+    flow->setFocus();
+    QTRY_VERIFY(flow->hasFocus());
+    flow->selectAll();
+    QTest::keyClicks(flow, "345");
+    const TStructure& s = main.Structure();
+    if (command == "compute") {
+      main.Action("ComputeButton")->trigger();
+      TStructure expected;
+      InitTrapFields(expected);
+      expected.Inputs[1].Value = 345;
+      UpdateInputRanges(expected, TStructureKind::Trapezoidal);
+      UpdateChannelPage(expected, TStructureKind::Trapezoidal, 0);
+      QCOMPARE(s.Table[1][1], expected.Table[1][1]);
+    } else if (command == "save") {
+      QTest::keyClick(flow, Qt::Key_S, Qt::ControlModifier);
+    } else if (command == "save as") {
+      f.fileAnswers.push_back(project);
+      main.Action("SaveProjectAs")->trigger();
+    } else if (command == "switch") {
+      main.StructureAction(TStructureKind::Circular)->trigger();
+      QVERIFY(main.StructureAction(TStructureKind::Circular)->isChecked());
+      main.SaveProjectClick();
+    } else if (command == "options") {
+      main.ExecCustomize = [](TCustomizeDlg& dialog) {
+        dialog.ThreePlaces()->click();
+        return int(QDialog::Accepted);
+      };
+      main.Customize();
+      QCOMPARE(flow->text(), QStringLiteral("345.000"));
+      main.SaveProjectClick();
+    } else {
+      Settings().AutoSave = false;
+      QVERIFY(f.CloseMain());
+    }
+    if (command != "switch" && command != "close") QCOMPARE(s.Inputs[1].Value, 345.0);
+    if (command != "compute")
+      QVERIFY(ReadAll(project).find("Input.FlowRate=345.0000000") != std::string::npos);
+    QVERIFY(f.messages.empty());
+  }
+
+  // A text in error is reported as on leaving the field, and the command does not run.
+  void commandWithTheTypedTextInErrorDoesNotRun() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TEntryField* flow = Trap(main).Field(0, 1);
+    flow->setFocus();
+    QTRY_VERIFY(flow->hasFocus());
+    flow->selectAll();
+    QTest::keyClicks(flow, "0");
+    main.Structure().Table[1][1] = -1;
+    main.Action("ComputeButton")->trigger();
+    QTRY_COMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(f.messages[0].text,
+             QStringLiteral("OvcSFCritFRate(0.01,0,100000) Value is not within required range"));
+    QCOMPARE(main.Structure().Table[1][1], -1.0);
+    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QVERIFY(flow->InError());
+    QVERIFY(flow->hasFocus());
+    main.StructureAction(TStructureKind::Circular)->trigger();
+    QVERIFY(main.StructureAction(TStructureKind::Trapezoidal)->isChecked());
   }
 
   void chosenFileChecks() {
