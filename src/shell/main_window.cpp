@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 
@@ -385,6 +386,14 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
 
 void THydraulicsForm::AdjustTable(TResultTable& table) {
   if (table.AdjustTag == 1) return;
+  if (!isVisible()) {
+    // Before the main window is first shown (start-up on a table page) the table has no
+    // width of its own yet; fit it as soon as the window is on the screen.
+    QTimer::singleShot(0, &table, [this, t = &table] {
+      if (isVisible() && t->isVisible()) AdjustTable(*t);
+    });
+    return;
+  }
   const TDebugScope debug("AdjustTable");
   TProgramSettings& s = Settings();
   s.CancelRequested = false;

@@ -466,6 +466,35 @@ class ChannelWindowTest : public QObject {
     QVERIFY(table.AdjustButton().isVisible());
   }
 
+  // Starting on a table page fits the columns to the window as it appears on the screen,
+  // not to the size the table had before the window was first shown.
+  void startOnATablePageFitsTheColumns_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("rating curve") << int(kRatingPage);
+    QTest::newRow("profile") << int(kProfilePage);
+  }
+  void startOnATablePageFitsTheColumns() {
+    QFETCH(int, page);
+    TUiFixture f;
+    const std::string project = f.Path("table.ZVR");
+    {
+      THydraulicsForm& main = f.StartMain();
+      ShowPage(Window(main, TStructureKind::Trapezoidal), page);
+      f.fileAnswers.push_back(project);
+      main.SaveProjectAsClick();
+      f.main.reset();
+    }
+    THydraulicsForm& main = f.StartMain({"/PROJECT:" + project});
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    QCOMPARE(trap.CurrentPage(), page);
+    TResultTable& table = page == kRatingPage ? trap.RatingTable() : trap.ProfileTable();
+    QTRY_COMPARE(table.AdjustTag, 1);
+    QVERIFY(table.viewport()->width() > 400);
+    QCOMPARE(table.columnWidth(0), table.viewport()->width() / 8);
+    QCOMPARE(table.RedrawCount(), 0);
+    QVERIFY(!main.Status().Busy);
+  }
+
   // Esc stops the fitting after the column under way; the header row keeps its height.
   void escapeStopsColumnFitting() {
     TUiFixture f;
