@@ -551,6 +551,35 @@ class MainWindowTest : public QObject {
     QVERIFY(main.Status().TimerActive());
   }
 
+  // Reset Data computes the page; in debug mode the trapezoidal window traces that
+  // computation as every other one, the circular window does not.
+  void resetDataTracesItsComputation_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("traced");
+    QTest::newRow("trapezoidal") << int(TStructureKind::Trapezoidal) << true;
+    QTest::newRow("circular") << int(TStructureKind::Circular) << false;
+  }
+  void resetDataTracesItsComputation() {
+    QFETCH(int, kind);
+    QFETCH(bool, traced);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain({"/DEBUG"});
+    main.ChangeForm(TStructureKind(kind));
+    const std::string debugFile =
+        (fs::path(main.TempFiles()[TTempFile::DebugFolder]).parent_path() / "Debug").string();
+    const std::size_t before = ReadAll(debugFile).size();
+    main.Structure().Table[1][1] = -1;
+    main.Action("ResetData")->trigger();
+    QVERIFY(main.Structure().Table[1][1] > 0);
+    QVERIFY(!Settings().RecomputeNeeded);
+    QCOMPARE(main.Status().StatusLine(), QString());
+    QVERIFY(!main.Status().Busy);
+    const std::string trace = ReadAll(debugFile).substr(before);
+    QCOMPARE(trace.find(" UpdateOutputData:Critical Depth: (") != std::string::npos, traced);
+    f.answers.push_back(QMessageBox::No);
+    QVERIFY(f.CloseMain());
+  }
+
   void debugModeKeepsTemporaryFilesAndTraces() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain({"/DEBUG:1"});
