@@ -242,6 +242,42 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("0.01"));
   }
 
+  // The options dialog computes the page once at its end, however many options changed,
+  // and not at all when only the check boxes changed and the results were current. The
+  // message log has one start line per computation.
+  void optionsComputeThePageOnce_data() {
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<int>("dp");
+    QTest::addColumn<bool>("autoCompute");
+    QTest::addColumn<int>("computations");
+    QTest::newRow("units") << true << 2 << true << 1;
+    QTest::newRow("decimals") << false << 3 << true << 1;
+    QTest::newRow("units and decimals") << true << 3 << true << 1;
+    QTest::newRow("check box only") << false << 2 << false << 0;
+    QTest::newRow("nothing") << false << 2 << true << 0;
+  }
+  void optionsComputeThePageOnce() {
+    QFETCH(bool, metric);
+    QFETCH(int, dp);
+    QFETCH(bool, autoCompute);
+    QFETCH(int, computations);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    const std::string log = main.TempFiles()[TTempFile::MessageLog];
+    auto count = [&] {
+      const std::string text = ReadAll(log);
+      int n = 0;
+      for (auto at = text.find("Critical Depth Computation ("); at != std::string::npos;
+           at = text.find("Critical Depth Computation (", at + 1))
+        ++n;
+      return n;
+    };
+    const int before = count();
+    SetOptions(main, metric, dp, autoCompute);
+    QCOMPARE(count() - before, computations);
+    QVERIFY(!Settings().RecomputeNeeded);
+  }
+
   void threeDecimalsWidenPanelsAndColumns() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
