@@ -1,6 +1,7 @@
 // The main window: start-up and the command line, settings, the project commands, the
 // options dialog, the status bar and busy light, and closing with each answer.
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -484,6 +485,36 @@ class MainWindowTest : public QObject {
       QVERIFY(status.ResourceShown().contains(QRegularExpression("^[A-Z][a-z]{2}-")));
     else
       QVERIFY(status.ResourceShown().startsWith(afterRefresh));
+  }
+
+  // The resource panel's popup, opened by a right click, shows its items' hints.
+  void resourcePopupHintsReachTheStatusLine_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("memory") << int(kMemory) << "Total memory available";
+    QTest::newRow("system") << int(kSystem) << "Free system resources";
+    QTest::newRow("user") << int(kUser) << "Free user resources";
+    QTest::newRow("GDI") << int(kGdi) << "Free GDI resources";
+    QTest::newRow("date and time") << int(kDateTime) << "Current date";
+    QTest::newRow("data range, no hint") << int(kDataRange) << "";
+  }
+  void resourcePopupHintsReachTheStatusLine() {
+    QFETCH(int, item);
+    QFETCH(QString, hint);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    QLabel& panel = main.Status().ResourcePanel();
+    QMenu& menu = main.Status().ResourceMenu();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), panel.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&panel, &rightClick);
+    QTRY_VERIFY(menu.isVisible());
+    main.Status().SetStatusLine("before");
+    QAction* action = menu.actions().at(item);
+    QTest::mouseMove(&menu, menu.actionGeometry(action).center());
+    QTRY_COMPARE(menu.activeAction(), action);
+    QCOMPARE(main.Status().StatusLine(), hint);
+    menu.hide();
+    QCOMPARE(main.Status().StatusLine(), QString());
   }
 
   void hintsReachTheStatusLine() {
