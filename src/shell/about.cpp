@@ -2,6 +2,7 @@
 #include "shell/about.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -94,6 +95,14 @@ TAboutBox::TAboutBox(QWidget* parent, bool debugMode) : QDialog(parent) {
   for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(picture),
                      static_cast<QWidget*>(version), static_cast<QWidget*>(close)})
     layout->addWidget(w, 0, Qt::AlignHCenter);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 TSplashForm::TSplashForm(TBZStatus& status, TStructureKind opening)

@@ -19,6 +19,10 @@ class TAboutBox : public QDialog {
  public:
   TAboutBox(QWidget* parent, bool debugMode);
 
+ protected:
+  // Enter closes the box also when no Close button is there to be the default one.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QTimer wait_;
   bool second_ = false;

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 
@@ -20,6 +21,7 @@
 #include "shell/customize_dialog.h"
 #include "windows/channel_form.h"
 #include "windows/dialogs.h"
+#include "windows/entry_field.h"
 #include "windows/result_table.h"
 
 namespace fs = std::filesystem;
@@ -204,7 +206,7 @@ void THydraulicsForm::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, k, action] {
       // A checkable item toggles itself; the switch decides the check mark.
       action->setChecked(!action->isChecked());
-      ChangeForm(k);
+      if (CommitEntry()) ChangeForm(k);
     });
     structureActions_[IndexOf(kind)] = action;
   }
@@ -328,8 +330,10 @@ void THydraulicsForm::EnableMainMenus(bool on) {
   resetAction_->setEnabled(on);
 }
 
+// The range goes into the panel whatever it shows; the panel's timer brings back the
+// chosen display at its next tick.
 void THydraulicsForm::ShowDataRange() {
-  if (status_->ResourceDisplay() == kDataRange) status_->ShowResource();
+  status_->SetResourceText(Q(Settings().DataRangeText));
 }
 
 void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
@@ -382,6 +386,14 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
 
 void THydraulicsForm::AdjustTable(TResultTable& table) {
   if (table.AdjustTag == 1) return;
+  if (!isVisible()) {
+    // Before the main window is first shown (start-up on a table page) the table has no
+    // width of its own yet; fit it as soon as the window is on the screen.
+    QTimer::singleShot(0, &table, [this, t = &table] {
+      if (isVisible() && t->isVisible()) AdjustTable(*t);
+    });
+    return;
+  }
   const TDebugScope debug("AdjustTable");
   TProgramSettings& s = Settings();
   s.CancelRequested = false;
@@ -495,6 +507,13 @@ std::optional<std::string> ConfirmChosenFile(QWidget* parent, const TFileDialogR
   return path;
 }
 
+bool THydraulicsForm::CommitEntry() {
+  auto* field = qobject_cast<TEntryField*>(focusWidget());
+  TStructureForm* form = ActiveForm();
+  if (field == nullptr || form == nullptr || !form->isAncestorOf(field)) return true;
+  return field->Commit();
+}
+
 void THydraulicsForm::Guarded(const char* place, const char* action,
                               const std::function<void()>& command) {
   try {
@@ -513,10 +532,12 @@ void THydraulicsForm::OpenProjectClick() {
 }
 
 void THydraulicsForm::SaveProjectClick() {
+  if (!CommitEntry()) return;
   Guarded("SaveProject1Click", "Save Project", [this] { SaveProject(ProjectCallbacks()); });
 }
 
 void THydraulicsForm::SaveProjectAsClick() {
+  if (!CommitEntry()) return;
   Guarded("SaveProjectAs1Click", "Save Project As", [this] { SaveProjectAs(ProjectCallbacks()); });
 }
 
@@ -527,12 +548,14 @@ void THydraulicsForm::ResetDataClick() {
 }
 
 void THydraulicsForm::ComputeClick() {
+  if (!CommitEntry()) return;
   Guarded("ComputeButtonClick", "Compute", [this] {
     if (TStructureForm* form = ActiveForm()) form->UpdateOutputData(true);
   });
 }
 
 void THydraulicsForm::Customize() {
+  if (!CommitEntry()) return;
   TProgramSettings& s = Settings();
   TCustomizeDlg dialog(this);
   dialog.SetOptions(IsMetric(), s.DecimalPlaces, s.AutoCompute, s.AutoSave);
@@ -582,6 +605,7 @@ bool THydraulicsForm::event(QEvent* event) {
 
 void THydraulicsForm::closeEvent(QCloseEvent* event) {
   TProgramSettings& s = Settings();
+  CommitEntry();  // a text in error is dropped: it cannot reach the record
   if (!s.AutoSave) {
     event->accept();
     return;

@@ -95,6 +95,10 @@ class THydraulicsForm : public QMainWindow, public TWindowHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Takes a changed value still being typed in the active window's focused field, so that
+  // a command that does not move the focus (shortcut, tool button, menu) sees it. False
+  // when that text is in error; the error is shown and the command should not run.
+  bool CommitEntry();
   void BuildMenus();
   void BuildToolBar();
   TProjectCallbacks ProjectCallbacks();

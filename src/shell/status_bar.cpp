@@ -142,6 +142,10 @@ TBZStatus::TBZStatus(QStatusBar& bar) : QObject(&bar) {
     connect(item, &QAction::triggered, this, [this, value] { SetResourceDisplay(value); });
     items_[i] = item;
   }
+  // The popup belongs to no window, so its items' hints would reach no status line by
+  // themselves.
+  connect(&menu_, &QMenu::hovered, this, [this](QAction* item) { SetStatusLine(item->statusTip()); });
+  connect(&menu_, &QMenu::aboutToHide, this, [this] { SetStatusLine(QString()); });
   items_[kBaseMemory]->setVisible(false);
   items_[static_cast<std::size_t>(display_)]->setChecked(true);
   DrawLight();

@@ -362,15 +362,15 @@ void TChannelForm::ReadProjectData(const std::string& path) {
       }
     } clear{this};
     read = zvr::ReadProjectData(s_, kind_, path, page);
-    if (read.Outcome == TSectionOutcome::NoFile) {
-      // The record holds the field set's defaults: show and compute those, so that the
-      // window never shows values the record does not hold.
+    if (read.Outcome != TSectionOutcome::Read) {
+      // No file, or a value that did not convert (reported): the record holds the field
+      // set's defaults and whatever was read before the failure. Show and compute those,
+      // so that the window never shows values the record does not hold.
       Settings().RecomputeNeeded = true;
-      zvr::UpdateDecimalPlaces(s_, kind_, page);
+      Computing(page, [&] { zvr::UpdateDecimalPlaces(s_, kind_, page); });
     }
   }
-  if (read.Outcome == TSectionOutcome::Failed) return;
-  if (Trace() && read.Outcome == TSectionOutcome::Read) {
+  if (Trace() && read.Outcome != TSectionOutcome::NoFile) {
     const TTrace trace(true, "ReadProjectData", false);
   }
   if (page != page_) {
@@ -378,6 +378,7 @@ void TChannelForm::ReadProjectData(const std::string& path) {
     const QSignalBlocker block(tabs_);
     tabs_->setCurrentIndex(page_);
     pages_->setCurrentIndex(page_);
+    ShowTitle();
   }
   SetTableVisible(page_, false);
   {
@@ -423,6 +424,10 @@ void TChannelForm::TabSet1Click(int page) {
 
 void TChannelForm::UpdateOutputData(int page, bool force) {
   if (!force && !Settings().RecomputeNeeded) return;
+  Computing(page, [&] { ComputeStructurePage(s_, kind_, page); });
+}
+
+void TChannelForm::Computing(int page, const std::function<void()>& operation) {
   const TTrace trace(Trace(), "UpdateOutputData:" + PageCaption(page).toStdString(), false);
   const TBusy busy(host_);
   host_.SetStatusLine(QStringLiteral("Computation in progress..."));
@@ -442,7 +447,7 @@ void TChannelForm::UpdateOutputData(int page, bool force) {
       if (table != nullptr) form->SetTableRedrawMode(*table, true);
     }
   } resume{this, table};
-  ComputeStructurePage(s_, kind_, page);
+  operation();
   ShowResults(page);
 }
 
@@ -577,14 +582,11 @@ void TChannelForm::ChangeUnits() {
 }
 
 void TChannelForm::ResetData() {
-  {
-    const TBusy busy(host_);
-    ResetStructureData(s_, kind_, page_);
-  }
+  // The reset ends by computing the page.
+  Computing(page_, [&] { ResetStructureData(s_, kind_, page_); });
   ApplyDecimalPlaces();
   UpdateInputFields(page_);
   ApplyInputLimits(page_);
-  ShowResults(page_);
 }
 
 void TChannelForm::SetTableVisible(int page, bool visible) {

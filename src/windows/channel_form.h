@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -118,6 +119,10 @@ class TChannelForm : public TStructureForm {
   void StepCount(TEntryField* field, int step);
   void FillPanels(int page);
   void ShowResults(int page);  // panels, labels and table from the record
+  // What UpdateOutputData shows around a computation of page (trace line, busy light,
+  // status line, the table's repainting suspended), then the results. operation computes
+  // the page itself or, as a core routine such as the reset, as its last step.
+  void Computing(int page, const std::function<void()>& operation);
   void ApplyDecimalPlaces();   // dp to every field and table column
   void ApplyInputLimits(int page);  // the page's fields take their slots' bounds
   void SetTableRows(int page);

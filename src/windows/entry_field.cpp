@@ -21,6 +21,15 @@ QString LimitText(double limit, int decimals) {
   return QString::fromStdString(TrimZeros(FormatFixed(limit, decimals), 0));
 }
 
+QString ValueText(double value) {
+  // 15 significant digits: what a double holds reliably, so 203.99 does not come out as
+  // 203.98999999999998.
+  constexpr int kDigits = 15;
+  const double magnitude = std::fabs(value);
+  const int whole = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
+  return QString::fromStdString(TrimZeros(FormatFixed(value, std::clamp(kDigits - whole, 0, kDigits)), 0));
+}
+
 TEntryField::TEntryField(int slot, QWidget* parent) : QLineEdit(parent), tag_(slot) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // Typing clears the error look; the mark itself is QLineEdit's modified flag.
@@ -79,10 +88,16 @@ void TEntryField::focusOutEvent(QFocusEvent* event) {
   // A message box or a menu over the window takes the focus only for a while.
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
     return;
+  Leave();
+}
+
+bool TEntryField::Commit() { return !isModified() || Leave(); }
+
+bool TEntryField::Leave() {
   if (!isModified() || IsValid()) {
     SetErrorLook(false);
     emit exited(this);
-    return;
+    return true;
   }
   double value = 0;
   const TEntryError error = ReadValue(value) ? TEntryError::OutOfRange : TEntryError::NotANumber;
@@ -93,6 +108,7 @@ void TEntryField::focusOutEvent(QFocusEvent* event) {
     setFocus(Qt::OtherFocusReason);
     emit entryError(this, error);
   });
+  return false;
 }
 
 void TEntryField::keyPressEvent(QKeyEvent* event) {

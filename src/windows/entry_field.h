@@ -18,6 +18,10 @@ QString EntryErrorText(TEntryError error);
 // (0.01, 100000).
 QString LimitText(double limit, int decimals);
 
+// A value as a number text, whatever the field's decimals: up to 15 significant digits,
+// superfluous zeros dropped (0.005, 203.99, 100000.004).
+QString ValueText(double value);
+
 // Characters a field accepts besides editing keys.
 inline const QString kRealChars = QStringLiteral("0123456789+-.");
 inline const QString kDigitChars = QStringLiteral("0123456789");
@@ -44,6 +48,10 @@ class TEntryField : public QLineEdit {
   // The text is a number within the range.
   bool IsValid() const;
   bool InError() const { return inError_; }
+  // The exit handling without a focus change, for a command about to use the record: a
+  // changed acceptable text is taken (exited), an unacceptable one is reported as on
+  // leaving. False only in the second case.
+  bool Commit();
 
  signals:
   void entered(zvr::TEntryField* field);
@@ -59,6 +67,7 @@ class TEntryField : public QLineEdit {
 
  private:
   void SetErrorLook(bool on);
+  bool Leave();  // exited, or the error look and an entry error
 
   int tag_;
   int decimals_ = 2;

@@ -21,7 +21,7 @@ class TWindowHost {
   // Fits the table's columns to the window or doubles them (the "Adjust table" button).
   virtual void AdjustTable(TResultTable& table) = 0;
   virtual void SetTitlePanel(const QString& text) = 0;
-  // Shows DataRangeText in the resource panel at once (when it shows the data range).
+  // Shows DataRangeText in the resource panel at once, whatever the panel's display.
   virtual void ShowDataRange() = 0;
 
  protected:

@@ -107,7 +107,7 @@ void TMDITrapForm::ShowEntryError(TEntryField& field, TEntryError error) {
   text += field.objectName();
   text += QStringLiteral("(%1,%2,%3) %4")
               .arg(LimitText(field.LowerLimit(), field.Decimals()),
-                   LimitText(number ? value : 0, field.Decimals()),
+                   ValueText(number ? value : 0),
                    LimitText(field.UpperLimit(), field.Decimals()), EntryErrorText(error));
   ShowMessage(this, TBoxKind::Plain, QStringLiteral("ZVR"), text);
 }

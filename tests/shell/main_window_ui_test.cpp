@@ -1,7 +1,9 @@
 // The main window: start-up and the command line, settings, the project commands, the
 // options dialog, the status bar and busy light, and closing with each answer.
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -10,7 +12,10 @@
 #include <fstream>
 
 #include "../support/ui_fixture.h"
+#include "channels/channel_fields.h"
+#include "channels/channel_page.h"
 #include "foundation/files.h"
+#include "windows/activation.h"
 #include "shell/about.h"
 #include "shell/command_line.h"
 #include "shell/customize_dialog.h"
@@ -272,6 +277,90 @@ class MainWindowTest : public QObject {
     QVERIFY(ReadAll(fresh).find("Input.FlowRate=280.0000000") != std::string::npos);
   }
 
+  // A value still being typed when a command that leaves the focus in the field runs
+  // (shortcut, tool button, menu) is taken first, so the command does not work on the
+  // value the field no longer shows.
+  void commandsTakeTheValueBeingTyped_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Compute button, auto-compute off") << "compute";
+    QTest::newRow("Ctrl+S") << "save";
+    QTest::newRow("Save Project As") << "save as";
+    QTest::newRow("structure switch") << "switch";
+    QTest::newRow("options dialog") << "options";
+    QTest::newRow("closing, AutoSave off") << "close";
+  }
+  void commandsTakeTheValueBeingTyped() {
+    QFETCH(QString, command);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    const std::string project = f.Path("typed.ZVR");
+    WriteText(project, "");
+    f.fileAnswers.push_back(project);
+    main.SaveProjectAsClick();
+    Settings().AutoCompute = command != "compute";
+    TEntryField* flow = Trap(main).Field(0, 1);
+    flow->setFocus();
+    QTRY_VERIFY(flow->hasFocus());
+    flow->selectAll();
+    QTest::keyClicks(flow, "345");
+    const TStructure& s = main.Structure();
+    if (command == "compute") {
+      main.Action("ComputeButton")->trigger();
+      TStructure expected;
+      InitTrapFields(expected);
+      expected.Inputs[1].Value = 345;
+      UpdateInputRanges(expected, TStructureKind::Trapezoidal);
+      UpdateChannelPage(expected, TStructureKind::Trapezoidal, 0);
+      QCOMPARE(s.Table[1][1], expected.Table[1][1]);
+    } else if (command == "save") {
+      QTest::keyClick(flow, Qt::Key_S, Qt::ControlModifier);
+    } else if (command == "save as") {
+      f.fileAnswers.push_back(project);
+      main.Action("SaveProjectAs")->trigger();
+    } else if (command == "switch") {
+      main.StructureAction(TStructureKind::Circular)->trigger();
+      QVERIFY(main.StructureAction(TStructureKind::Circular)->isChecked());
+      main.SaveProjectClick();
+    } else if (command == "options") {
+      main.ExecCustomize = [](TCustomizeDlg& dialog) {
+        dialog.ThreePlaces()->click();
+        return int(QDialog::Accepted);
+      };
+      main.Customize();
+      QCOMPARE(flow->text(), QStringLiteral("345.000"));
+      main.SaveProjectClick();
+    } else {
+      Settings().AutoSave = false;
+      QVERIFY(f.CloseMain());
+    }
+    if (command != "switch" && command != "close") QCOMPARE(s.Inputs[1].Value, 345.0);
+    if (command != "compute")
+      QVERIFY(ReadAll(project).find("Input.FlowRate=345.0000000") != std::string::npos);
+    QVERIFY(f.messages.empty());
+  }
+
+  // A text in error is reported as on leaving the field, and the command does not run.
+  void commandWithTheTypedTextInErrorDoesNotRun() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TEntryField* flow = Trap(main).Field(0, 1);
+    flow->setFocus();
+    QTRY_VERIFY(flow->hasFocus());
+    flow->selectAll();
+    QTest::keyClicks(flow, "0");
+    main.Structure().Table[1][1] = -1;
+    main.Action("ComputeButton")->trigger();
+    QTRY_COMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(f.messages[0].text,
+             QStringLiteral("OvcSFCritFRate(0.01,0,100000) Value is not within required range"));
+    QCOMPARE(main.Structure().Table[1][1], -1.0);
+    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QVERIFY(flow->InError());
+    QVERIFY(flow->hasFocus());
+    main.StructureAction(TStructureKind::Circular)->trigger();
+    QVERIFY(main.StructureAction(TStructureKind::Trapezoidal)->isChecked());
+  }
+
   void chosenFileChecks() {
     TUiFixture f;
     TFileDialogRequest open;
@@ -370,6 +459,64 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // Entering a field puts its range into the panel at once whatever the panel shows; the
+  // next refresh shows the chosen display again.
+  void enteringAFieldShowsItsRangeWhateverTheDisplay_data() {
+    QTest::addColumn<int>("display");
+    QTest::addColumn<QString>("afterRefresh");  // how the refreshed text begins
+    QTest::newRow("memory") << int(kMemory) << "Memory: ";
+    QTest::newRow("system") << int(kSystem) << "System: ";
+    QTest::newRow("date and time") << int(kDateTime) << "";
+    QTest::newRow("data range") << int(kDataRange) << "0.01 to 100000";
+  }
+  void enteringAFieldShowsItsRangeWhateverTheDisplay() {
+    QFETCH(int, display);
+    QFETCH(QString, afterRefresh);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TBZStatus& status = main.Status();
+    status.ResourceMenu().actions().at(display)->trigger();
+    TEntryField* flow = Trap(main).Field(0, 1);
+    flow->setFocus();
+    QTRY_VERIFY(flow->hasFocus());
+    QCOMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
+    status.ShowResource();  // the timer's tick
+    if (display == kDateTime)
+      QVERIFY(status.ResourceShown().contains(QRegularExpression("^[A-Z][a-z]{2}-")));
+    else
+      QVERIFY(status.ResourceShown().startsWith(afterRefresh));
+  }
+
+  // The resource panel's popup, opened by a right click, shows its items' hints.
+  void resourcePopupHintsReachTheStatusLine_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("memory") << int(kMemory) << "Total memory available";
+    QTest::newRow("system") << int(kSystem) << "Free system resources";
+    QTest::newRow("user") << int(kUser) << "Free user resources";
+    QTest::newRow("GDI") << int(kGdi) << "Free GDI resources";
+    QTest::newRow("date and time") << int(kDateTime) << "Current date";
+    QTest::newRow("data range, no hint") << int(kDataRange) << "";
+  }
+  void resourcePopupHintsReachTheStatusLine() {
+    QFETCH(int, item);
+    QFETCH(QString, hint);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    QLabel& panel = main.Status().ResourcePanel();
+    QMenu& menu = main.Status().ResourceMenu();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), panel.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&panel, &rightClick);
+    QTRY_VERIFY(menu.isVisible());
+    main.Status().SetStatusLine("before");
+    QAction* action = menu.actions().at(item);
+    QTest::mouseMove(&menu, menu.actionGeometry(action).center());
+    QTRY_COMPARE(menu.activeAction(), action);
+    QCOMPARE(main.Status().StatusLine(), hint);
+    menu.hide();
+    QCOMPARE(main.Status().StatusLine(), QString());
+  }
+
   void hintsReachTheStatusLine() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
@@ -397,6 +544,71 @@ class MainWindowTest : public QObject {
     QCOMPARE(version, QStringLiteral("Version 2.0.1\nfor\nWindows"));
     QVERIFY(timerStopped);
     QVERIFY(main.Status().TimerActive());
+  }
+
+  // The About box closes on Enter and on Escape, with the Close button and with the
+  // debug-mode picture in its place.
+  void aboutBoxClosesOnEnterAndEscape_data() {
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << false << int(Qt::Key_Return);
+    QTest::newRow("Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("debug, Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("debug, keypad Enter") << true << int(Qt::Key_Enter);
+    QTest::newRow("debug, Escape") << true << int(Qt::Key_Escape);
+  }
+  void aboutBoxClosesOnEnterAndEscape() {
+    QFETCH(bool, debug);
+    QFETCH(int, key);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain(debug ? std::vector<std::string>{"/DEBUG"}
+                                              : std::vector<std::string>{});
+    bool shown = false;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+      QPointer<QWidget> about = QApplication::activeModalWidget();
+      shown = qobject_cast<TAboutBox*>(about.data()) != nullptr;
+      if (!shown) return;
+      QTest::keyClick(about, Qt::Key(key));
+      QTimer::singleShot(0, [&, about] {
+        if (about.isNull() || !about->isVisible()) return;
+        stayedOpen = true;
+        about->close();
+      });
+    });
+    main.Action("About1")->trigger();
+    QVERIFY(shown);
+    QVERIFY(!stayedOpen);
+    QVERIFY(main.Status().TimerActive());
+  }
+
+  // Reset Data computes the page; in debug mode the trapezoidal window traces that
+  // computation as every other one, the circular window does not.
+  void resetDataTracesItsComputation_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("traced");
+    QTest::newRow("trapezoidal") << int(TStructureKind::Trapezoidal) << true;
+    QTest::newRow("circular") << int(TStructureKind::Circular) << false;
+  }
+  void resetDataTracesItsComputation() {
+    QFETCH(int, kind);
+    QFETCH(bool, traced);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain({"/DEBUG"});
+    main.ChangeForm(TStructureKind(kind));
+    const std::string debugFile =
+        (fs::path(main.TempFiles()[TTempFile::DebugFolder]).parent_path() / "Debug").string();
+    const std::size_t before = ReadAll(debugFile).size();
+    main.Structure().Table[1][1] = -1;
+    main.Action("ResetData")->trigger();
+    QVERIFY(main.Structure().Table[1][1] > 0);
+    QVERIFY(!Settings().RecomputeNeeded);
+    QCOMPARE(main.Status().StatusLine(), QString());
+    QVERIFY(!main.Status().Busy);
+    const std::string trace = ReadAll(debugFile).substr(before);
+    QCOMPARE(trace.find(" UpdateOutputData:Critical Depth: (") != std::string::npos, traced);
+    f.answers.push_back(QMessageBox::No);
+    QVERIFY(f.CloseMain());
   }
 
   void debugModeKeepsTemporaryFilesAndTraces() {

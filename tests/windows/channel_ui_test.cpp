@@ -160,6 +160,35 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(f.messages[2].text, QStringLiteral("Value is not within required range"));
   }
 
+  // The trapezoidal entry-error message gives the value typed, not the value rounded to
+  // the field's decimals, which could read as a value within the range.
+  void trapezoidalEntryErrorGivesTheTypedValue_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("just below") << 1 << "0.005"
+                                << "OvcSFCritFRate(0.01,0.005,100000) Value is not within required range";
+    QTest::newRow("just above") << 1 << "100000.004"
+                                << "OvcSFCritFRate(0.01,100000.004,100000) Value is not within required range";
+    QTest::newRow("negative") << 1 << "-2.5"
+                              << "OvcSFCritFRate(0.01,-2.5,100000) Value is not within required range";
+    QTest::newRow("slope below") << 2 << "0.00004"
+                                 << "OvcSFCritBSlope(0.0001,0.00004,1) Value is not within required range";
+    QTest::newRow("not a number") << 1 << "1-"
+                                  << "(Invalid Value) OvcSFCritFRate(0.01,0,100000) Value is not valid for this field type";
+  }
+  void trapezoidalEntryErrorGivesTheTypedValue() {
+    QFETCH(int, slot);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    TypeAndTab(trap.Field(kCriticalPage, slot), typed);
+    QTRY_COMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(f.messages[0].text, message);
+  }
+
   void sideSlopesDecideTheBottomWidthLimit() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
@@ -211,6 +240,42 @@ class ChannelWindowTest : public QObject {
     SetOptions(main, false, 2);
     QCOMPARE(main.Structure().Inputs[1].Value, 0.01);
     QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("0.01"));
+  }
+
+  // The options dialog computes the page once at its end, however many options changed,
+  // and not at all when only the check boxes changed and the results were current. The
+  // message log has one start line per computation.
+  void optionsComputeThePageOnce_data() {
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<int>("dp");
+    QTest::addColumn<bool>("autoCompute");
+    QTest::addColumn<int>("computations");
+    QTest::newRow("units") << true << 2 << true << 1;
+    QTest::newRow("decimals") << false << 3 << true << 1;
+    QTest::newRow("units and decimals") << true << 3 << true << 1;
+    QTest::newRow("check box only") << false << 2 << false << 0;
+    QTest::newRow("nothing") << false << 2 << true << 0;
+  }
+  void optionsComputeThePageOnce() {
+    QFETCH(bool, metric);
+    QFETCH(int, dp);
+    QFETCH(bool, autoCompute);
+    QFETCH(int, computations);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    const std::string log = main.TempFiles()[TTempFile::MessageLog];
+    auto count = [&] {
+      const std::string text = ReadAll(log);
+      int n = 0;
+      for (auto at = text.find("Critical Depth Computation ("); at != std::string::npos;
+           at = text.find("Critical Depth Computation (", at + 1))
+        ++n;
+      return n;
+    };
+    const int before = count();
+    SetOptions(main, metric, dp, autoCompute);
+    QCOMPARE(count() - before, computations);
+    QVERIFY(!Settings().RecomputeNeeded);
   }
 
   void threeDecimalsWidenPanelsAndColumns() {
@@ -304,6 +369,59 @@ class ChannelWindowTest : public QObject {
     main.StructuresMenu().hide();
   }
 
+  // Open Project switches to the page the project was saved on; the title panel follows.
+  void openProjectShowsItsPageInTheTitle() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    ShowPage(trap, kRatingPage);
+    const std::string project = f.Path("rating.ZVR");
+    f.fileAnswers.push_back(project);
+    main.Action("SaveProjectAs")->trigger();
+    ShowPage(trap, kCriticalPage);
+    f.fileAnswers.push_back(project);
+    main.Action("OpenProject")->trigger();
+    QCOMPARE(trap.CurrentPage(), int(kRatingPage));
+    QCOMPARE(trap.TabSet().currentIndex(), int(kRatingPage));
+    QCOMPARE(main.TitlePanel(), QStringLiteral(" Trapezoidal Channel - Rating Curve "));
+  }
+
+  // A section with a value that does not convert is reported; the window then shows and
+  // computes what the record holds: the values read before the failure and the defaults.
+  void failedReadShowsWhatTheRecordHolds() {
+    TUiFixture f;
+    const std::string project = f.Path("Broken.ZVR");
+    {
+      std::ofstream out(project, std::ios::binary);
+      out << "[Trapezoidal]\r\nInput.ManningN=0.0300000\r\nInput.LeftSideSlope=x\r\n";
+    }
+    THydraulicsForm& main = f.StartMain({"/PROJECT:" + project});
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    const TStructure& s = main.Structure();
+    QCOMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(s.Inputs[3].Value, 0.03);
+    QCOMPARE(trap.Field(kCriticalPage, 3)->text(), QStringLiteral("0.0300"));
+    QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(trap.UnitLabel(kCriticalPage, 1)->text(), QStringLiteral("cfs"));
+    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(s.Table[1][1] > 0);
+    QCOMPARE(trap.Panel("PanelCritCDep")->text(), PanelText(s.Table[1][1], 2, 3));
+
+    // The same on a later activation: the fields must not keep the values shown before.
+    TypeAndTab(trap.Field(kCriticalPage, 1), "250");
+    main.ChangeForm(TStructureKind::Circular);
+    std::string copy = ReadAll(Settings().WorkingProjectFile);
+    const auto at = copy.find("Input.FlowRate=250.0000000");
+    QVERIFY(at != std::string::npos);
+    copy.replace(at, 26, "Input.FlowRate=abc");
+    std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << copy;
+    main.ChangeForm(TStructureKind::Trapezoidal);
+    QCOMPARE(f.messages.size(), std::size_t(2));
+    QCOMPARE(s.Inputs[1].Value, 200.0);
+    QCOMPARE(trap.Field(kCriticalPage, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(trap.Panel("PanelCritCDep")->text(), PanelText(s.Table[1][1], 2, 3));
+  }
+
   // The window system may ask a structure window to close; it stays, and stays usable.
   void closeRequestLeavesTheWindow() {
     TUiFixture f;
@@ -382,6 +500,35 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(table.RedrawCount(), 0);
     QVERIFY(table.hasFocus());
     QVERIFY(table.AdjustButton().isVisible());
+  }
+
+  // Starting on a table page fits the columns to the window as it appears on the screen,
+  // not to the size the table had before the window was first shown.
+  void startOnATablePageFitsTheColumns_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("rating curve") << int(kRatingPage);
+    QTest::newRow("profile") << int(kProfilePage);
+  }
+  void startOnATablePageFitsTheColumns() {
+    QFETCH(int, page);
+    TUiFixture f;
+    const std::string project = f.Path("table.ZVR");
+    {
+      THydraulicsForm& main = f.StartMain();
+      ShowPage(Window(main, TStructureKind::Trapezoidal), page);
+      f.fileAnswers.push_back(project);
+      main.SaveProjectAsClick();
+      f.main.reset();
+    }
+    THydraulicsForm& main = f.StartMain({"/PROJECT:" + project});
+    TChannelForm& trap = Window(main, TStructureKind::Trapezoidal);
+    QCOMPARE(trap.CurrentPage(), page);
+    TResultTable& table = page == kRatingPage ? trap.RatingTable() : trap.ProfileTable();
+    QTRY_COMPARE(table.AdjustTag, 1);
+    QVERIFY(table.viewport()->width() > 400);
+    QCOMPARE(table.columnWidth(0), table.viewport()->width() / 8);
+    QCOMPARE(table.RedrawCount(), 0);
+    QVERIFY(!main.Status().Busy);
   }
 
   // Esc stops the fitting after the column under way; the header row keeps its height.
