@@ -126,10 +126,15 @@ void UpdateInputRanges(TStructure& s, TStructureKind kind) {
     s.Inputs[9].Value = s.Inputs[9].Upper;
 }
 
-void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page) {
+void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page,
+                         const TPageCompute& compute) {
   if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
   UpdateInputRanges(s, kind);
-  if (Settings().RecomputeNeeded) ComputeStructurePage(s, kind, page);
+  if (!Settings().RecomputeNeeded) return;
+  if (compute)
+    compute(page);
+  else
+    ComputeStructurePage(s, kind, page);
 }
 
 void ComputeStructurePage(TStructure& s, TStructureKind kind, int page) {
@@ -140,7 +145,7 @@ void ComputeStructurePage(TStructure& s, TStructureKind kind, int page) {
 }
 
 TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
-                             int& page) {
+                             int& page, const TPageCompute& compute) {
   const TSectionRead result = ReadProjectSection(s, kind, path, page);
   if (result.Outcome != TSectionOutcome::Read) return result;
   page = result.Page;
@@ -151,7 +156,7 @@ TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::stri
   else
     ClampIntoBounds(s, kind, false);
   Settings().RecomputeNeeded = true;
-  UpdateDecimalPlaces(s, kind, page);
+  UpdateDecimalPlaces(s, kind, page, compute);
   return result;
 }
 

@@ -4,6 +4,7 @@
 // zvr-cli calls the same, so both always agree.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "foundation/settings.h"
@@ -21,9 +22,14 @@ void InitStructureFields(TStructure& s, TStructureKind kind);
 // increments count excepted).
 void UpdateInputRanges(TStructure& s, TStructureKind kind);
 
+// How a page gets computed: ComputeStructurePage by default; a window passes its own
+// frame around it (busy light, status text, trace line, table repaint suspension).
+using TPageCompute = std::function<void(int page)>;
+
 // The record's part of UpdateDecimalPlaces: the culverts' lower-bound step, then
 // UpdateInputRanges, then the page computed when RecomputeNeeded is set.
-void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page);
+void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page,
+                         const TPageCompute& compute = {});
 
 // Computes the page (0 to 3 for the channels, 0 for the culverts) and clears
 // RecomputeNeeded, also when the computation fails.
@@ -36,7 +42,7 @@ void ComputeStructurePage(TStructure& s, TStructureKind kind, int page);
 // UpdateDecimalPlaces run, which computes the page. Nothing more happens when the file
 // is missing or a value does not convert.
 TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
-                             int& page);
+                             int& page, const TPageCompute& compute = {});
 
 // The record's part of ActivateForm: a fresh field set, then ReadProjectData.
 TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::string& path,

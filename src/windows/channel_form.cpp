@@ -361,7 +361,9 @@ void TChannelForm::ReadProjectData(const std::string& path) {
         if (form->Trace() && DebugOn(0)) form->host_.SetStatusLine(QString());
       }
     } clear{this};
-    read = zvr::ReadProjectData(s_, kind_, path, page);
+    read = zvr::ReadProjectData(s_, kind_, path, page, [this](int computed) {
+      Computing(computed, [&] { ComputeStructurePage(s_, kind_, computed); });
+    });
     if (read.Outcome != TSectionOutcome::Read) {
       // No file, or a value that did not convert (reported): the record holds the field
       // set's defaults and whatever was read before the failure. Show and compute those,

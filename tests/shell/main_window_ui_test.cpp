@@ -611,6 +611,27 @@ class MainWindowTest : public QObject {
     QVERIFY(f.CloseMain());
   }
 
+  // Activation computes the page read from the working copy through the window's own
+  // frame: trace line, status text cleared afterwards, busy light off.
+  void activationTracesItsComputation() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain({"/DEBUG"});
+    main.ChangeForm(TStructureKind::Circular);
+    const std::string debugFile =
+        (fs::path(main.TempFiles()[TTempFile::DebugFolder]).parent_path() / "Debug").string();
+    const std::size_t before = ReadAll(debugFile).size();
+    main.ChangeForm(TStructureKind::Trapezoidal);
+    const std::string trace = ReadAll(debugFile).substr(before);
+    const std::size_t activate = trace.find("ActivateForm(Trapezoidal)");
+    QVERIFY(activate != std::string::npos);
+    QVERIFY(trace.find(" UpdateOutputData:", activate) != std::string::npos);
+    QVERIFY(!Settings().RecomputeNeeded);
+    QCOMPARE(main.Status().StatusLine(), QString());
+    QVERIFY(!main.Status().Busy);
+    f.answers.push_back(QMessageBox::No);
+    QVERIFY(f.CloseMain());
+  }
+
   void debugModeKeepsTemporaryFilesAndTraces() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain({"/DEBUG:1"});
