@@ -372,9 +372,6 @@ void TChannelForm::ReadProjectData(const std::string& path) {
       Computing(page, [&] { zvr::UpdateDecimalPlaces(s_, kind_, page); });
     }
   }
-  if (Trace() && read.Outcome != TSectionOutcome::NoFile) {
-    const TTrace trace(true, "ReadProjectData", false);
-  }
   if (page != page_) {
     page_ = page;
     const QSignalBlocker block(tabs_);

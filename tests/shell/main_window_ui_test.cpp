@@ -625,6 +625,9 @@ class MainWindowTest : public QObject {
     const std::size_t activate = trace.find("ActivateForm(Trapezoidal)");
     QVERIFY(activate != std::string::npos);
     QVERIFY(trace.find(" UpdateOutputData:", activate) != std::string::npos);
+    const std::size_t read = trace.find("ReadProjectData: (", activate);
+    QVERIFY(read != std::string::npos);
+    QCOMPARE(trace.find("ReadProjectData: (", read + 1), std::string::npos);  // once
     QVERIFY(!Settings().RecomputeNeeded);
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(!main.Status().Busy);
