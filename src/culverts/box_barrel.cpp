@@ -1,5 +1,5 @@
 // Rectangular barrel: geometry, normal depth, critical depth, full-flow head and the
-// direct-step backwater profile (the pipe's stopping rules, the box section).
+// backwater profile (the pipe's direct-step profile over the box section).
 #include "culverts/box_barrel.h"
 
 #include <cmath>
@@ -16,7 +16,6 @@ using culvert_detail::Sqr;
 
 constexpr double kNormalTolerance = 0.001;  // ft or m
 constexpr int kNormalIterations = 30;
-constexpr int kBackwaterSteps = 100;
 }  // namespace
 
 double BoxArea(double d, double b, double y) { return b * (y < d ? y : d); }
@@ -89,56 +88,13 @@ double BoxFullFlowHead(bool partFull, double n, double ke, double l, double d, d
 PipeBackwaterResult BoxBackwater(int profileCase, double n, double ke, double d, double b,
                                  double l, double s, double dc, double yn, double q,
                                  double startDepth) {
-  const TProgramSettings& settings = Settings();
-  const double k = settings.ManningK;
-  const double lower = BackwaterStepLower();
-  const double upper = BackwaterStepUpper();
-  const double t = std::fabs(yn - startDepth) / 50;
-  double step = t < lower ? lower : (t > upper ? upper : t);
-  if (profileCase == 1) step = -step;
-
-  PipeBackwaterResult result;
-  result.SumOfLength = 0;
-  double y = startDepth;
-  auto energy = [&](double depth, double& sf) {
-    const BoxSection section = BoxSectionProperties(d, b, depth);
-    const double v = q / section.A;
-    sf = Sqr(n) * Sqr(v) / (Sqr(k) * POWER(section.R, 4.0 / 3.0));
-    return depth + Sqr(v) / settings.TwoG;
-  };
-  double sf = 0;
-  double e = energy(y, sf);
-  for (int steps = 1;; ++steps) {
-    const double yPrev = y;
-    const double ePrev = e;
-    const double sfPrev = sf;
-    y = y + step;
-    if (y >= d) {
-      result.DepthAtInlet = d;
-      result.PortionFull = true;
-      result.HeadwaterFull = BoxFullFlowHead(true, n, ke, l, d, b, result.SumOfLength, q);
-      break;
-    }
-    if ((profileCase == 1 && y <= yn) || (profileCase == 3 && y >= yn)) {
-      result.DepthAtInlet = yn;
-      break;
-    }
-    if (y <= dc) {
-      result.DepthAtInlet = dc;
-      break;
-    }
-    e = energy(y, sf);
-    const double dx = std::fabs((ePrev - e) / (s - (sf + sfPrev) / 2));
-    result.SumOfLength += dx;
-    if (result.SumOfLength >= l) {  // the inlet lies inside this step
-      result.DepthAtInlet = yPrev + (y - yPrev) * (l + dx - result.SumOfLength) / dx;
-      break;
-    }
-    if (steps >= kBackwaterSteps) {
-      result.DepthAtInlet = startDepth;
-      break;
-    }
-  }
+  PipeBackwaterResult result =
+      DirectStepBackwater(profileCase, n, d, l, s, dc, yn, q, startDepth, [d, b](double depth) {
+        const BoxSection section = BoxSectionProperties(d, b, depth);
+        return BackwaterSection{section.A, section.R};
+      });
+  if (result.PortionFull)
+    result.HeadwaterFull = BoxFullFlowHead(true, n, ke, l, d, b, result.SumOfLength, q);
   return result;
 }
 

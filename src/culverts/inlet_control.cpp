@@ -3,6 +3,7 @@
 #include "culverts/inlet_control.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 
@@ -152,9 +153,15 @@ double BoxICHeadWater(int chart, int scale, double hvc, double dc, double rise, 
                    s};
   if (DebugModuleOn(1, "boxicheadwater")) {
     const InletCoefficients& k = forms.k;
-    WriteDebugLine("(" + T3(dc) + "," + T3(hvc) + "," + T3(rise) + "," + T3(k.K) + "," + T3(r) +
-                   "," + T3(k.M) + "," + T3(POWER(r, k.M)) + "," + T3(k.Ks) + "," + T3(s) + "," +
-                   T3(k.Y) + ")");
+    // Built by appending: g++ 12 warns falsely on "(" + string in a Release build.
+    std::string values(1, '(');
+    values += T3(dc);
+    for (double x : {hvc, rise, k.K, r, k.M, POWER(r, k.M), k.Ks, s, k.Y}) {
+      values += ',';
+      values += T3(x);
+    }
+    values += ')';
+    WriteDebugLine(values);
     WriteDebugLine("  UnsubmergedICHeadWater: " + T3(forms.Unsubmerged(r)));
     WriteDebugLine("  SubmergedICHeadWater: " + T3(forms.Submerged(r)));
   }

@@ -64,16 +64,20 @@ double PipeOCHeadWater(TStructure& st, double elo, double eli, double s, double 
     return hwo;
   }
 
-  // Step 1: submerged outlet, the barrel flows full.
-  if (tw >= d) {
+  // The barrel flows full over its whole length (steps 1 and 2); marker names the step
+  // in the trace.
+  auto fullBarrel = [&](const char* marker) {
     const double h = PipeFullFlowHead(false, n, ke, l, d, 0, q, detail);
     hwo = twe + h - eli;
     if (detail) detail->HW[10] = h;
-    trace.Line(" Step 1");
+    trace.Line(marker);
     trace.Value("   HeadwaterFull=", h);
     trace.Value("   OCHW=", hwo);
     return hwo;
-  }
+  };
+
+  // Step 1: submerged outlet, the barrel flows full.
+  if (tw >= d) return fullBarrel(" Step 1");
 
   if (std::fabs(s) < kHorizontal) {
     // Step 2: horizontal barrel; normal depth is taken as the diameter.
@@ -85,15 +89,7 @@ double PipeOCHeadWater(TStructure& st, double elo, double eli, double s, double 
     trace.Value("   NormDepth=", yn);
     trace.Value("   CriticalDepth=", dc);
     trace.Value("   DepthAtOutlet=", depthAtOutlet);
-    if (depthAtOutlet >= d) {
-      const double h = PipeFullFlowHead(false, n, ke, l, d, 0, q, detail);
-      hwo = twe + h - eli;
-      if (detail) detail->HW[10] = h;
-      trace.Line("   --FullFlow");
-      trace.Value("   HeadwaterFull=", h);
-      trace.Value("   OCHW=", hwo);
-      return hwo;
-    }
+    if (depthAtOutlet >= d) return fullBarrel("   --FullFlow");
     bw = PipeBackwater(3, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
     trace.Line("   --BackWater");
     trace.Value("   DepthAtInlet=", bw.DepthAtInlet);

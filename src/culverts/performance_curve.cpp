@@ -39,6 +39,15 @@ void ReportCurveFault(TStructure& s, const std::exception& error, const char* pl
   AddErrorNote(s, error.what());
 }
 
+// The barrel slope, divided before the CheckFloatingPoint that follows it: the optimizer
+// does not know that the check reads the floating-point flags and would otherwise move the
+// division past it, so that a zero length faulted only inside the first row. The volatile
+// store keeps the order.
+double BarrelSlope(double eli, double elo, double l) {
+  volatile double slope = (eli - elo) / l;
+  return slope;
+}
+
 // Every value of a row is checked before it is stored.
 void StoreResults(TStructure& s, int i, double hwi, double hwo, double yn, double dc,
                   double depthAtOutlet, double velocity) {
@@ -70,7 +79,7 @@ void Pipe_HeadWater(TStructure& s) {
     const int increments = WholePart(s.Inputs[11].Value);
     const double tw0 = s.Inputs[12].Value;
     const double dtw = s.Inputs[13].Value;
-    const double slope = (eli - elo) / l;
+    const double slope = BarrelSlope(eli, elo, l);
     // The old results go before a fault of the slope (zero length) is reported.
     ClearResultTable(s);
     s.ComputationNotes.clear();
@@ -153,7 +162,7 @@ void Box_HeadWater(TStructure& s) {
     const int increments = WholePart(s.Inputs[12].Value);
     const double tw0 = s.Inputs[13].Value;
     const double dtw = s.Inputs[14].Value;
-    const double slope = (eli - elo) / l;
+    const double slope = BarrelSlope(eli, elo, l);
     ClearResultTable(s);
     s.ComputationNotes.clear();
     CheckFloatingPoint();

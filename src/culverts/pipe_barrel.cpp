@@ -1,8 +1,10 @@
 // Circular barrel: geometry, normal depth (bisection), critical depth (Newton with a
-// bisection fallback), full-flow head and the direct-step backwater profile.
+// bisection fallback), full-flow head and the direct-step backwater profile, whose
+// step loop the box barrel shares.
 #include "culverts/pipe_barrel.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -193,9 +195,9 @@ double PipeFullFlowHead(bool partFull, double n, double ke, double l, double d,
 double BackwaterStepLower() { return IsMetric() ? 0.003048 : 0.01; }
 double BackwaterStepUpper() { return IsMetric() ? 0.01524 : 0.05; }
 
-PipeBackwaterResult PipeBackwater(int profileCase, double n, double ke, double d, double l,
-                                  double s, double dc, double yn, double q, double startDepth,
-                                  TDetailRow* detail) {
+PipeBackwaterResult DirectStepBackwater(int profileCase, double n, double d, double l, double s,
+                                        double dc, double yn, double q, double startDepth,
+                                        const std::function<BackwaterSection(double)>& sectionAt) {
   const TProgramSettings& settings = Settings();
   const double k = settings.ManningK;
   const double lower = BackwaterStepLower();
@@ -208,7 +210,7 @@ PipeBackwaterResult PipeBackwater(int profileCase, double n, double ke, double d
   result.SumOfLength = 0;
   double y = startDepth;
   auto energy = [&](double depth, double& sf) {
-    const PipeSection section = PipeSectionProperties(d, depth);
+    const BackwaterSection section = sectionAt(depth);
     const double v = q / section.A;
     sf = Sqr(n) * Sqr(v) / (Sqr(k) * POWER(section.R, 4.0 / 3.0));
     return depth + Sqr(v) / settings.TwoG;
@@ -223,7 +225,6 @@ PipeBackwaterResult PipeBackwater(int profileCase, double n, double ke, double d
     if (y >= d) {
       result.DepthAtInlet = d;
       result.PortionFull = true;
-      result.HeadwaterFull = PipeFullFlowHead(true, n, ke, l, d, result.SumOfLength, q, detail);
       break;
     }
     if ((profileCase == 1 && y <= yn) || (profileCase == 3 && y >= yn)) {
@@ -246,6 +247,19 @@ PipeBackwaterResult PipeBackwater(int profileCase, double n, double ke, double d
       break;
     }
   }
+  return result;
+}
+
+PipeBackwaterResult PipeBackwater(int profileCase, double n, double ke, double d, double l,
+                                  double s, double dc, double yn, double q, double startDepth,
+                                  TDetailRow* detail) {
+  PipeBackwaterResult result =
+      DirectStepBackwater(profileCase, n, d, l, s, dc, yn, q, startDepth, [d](double depth) {
+        const PipeSection section = PipeSectionProperties(d, depth);
+        return BackwaterSection{section.A, section.R};
+      });
+  if (result.PortionFull)
+    result.HeadwaterFull = PipeFullFlowHead(true, n, ke, l, d, result.SumOfLength, q, detail);
   if (detail) {
     detail->FullFlag = result.PortionFull ? 0.0 : 1.0;
     detail->BackwaterFlag = 1.0;

@@ -3,6 +3,8 @@
 // Lengths in ft or m, flows in cfs or cu m/s, in the current unit system.
 #pragma once
 
+#include <functional>
+
 #include "culverts/detail_table.h"
 #include "foundation/structure.h"
 
@@ -58,5 +60,18 @@ PipeBackwaterResult PipeBackwater(int profileCase, double n, double ke, double d
 // Backwater step limits of the current unit system (0.01 and 0.05 ft).
 double BackwaterStepLower();
 double BackwaterStepUpper();
+
+// What the backwater profile needs of a barrel section at a depth.
+struct BackwaterSection {
+  double A = 0;  // flow area
+  double R = 0;  // hydraulic radius
+};
+
+// The direct-step profile of PipeBackwater and BoxBackwater, for a barrel of rise d whose
+// section at a depth is sectionAt(depth). At the crown it stops with PortionFull set and
+// leaves HeadwaterFull to the caller: the full-flow head of the barrel's section.
+PipeBackwaterResult DirectStepBackwater(int profileCase, double n, double d, double l, double s,
+                                        double dc, double yn, double q, double startDepth,
+                                        const std::function<BackwaterSection(double)>& sectionAt);
 
 }  // namespace zvr
