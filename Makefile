@@ -6,7 +6,7 @@ PACKAGES    := cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev fonts
 SUDO        := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CTEST_FLAGS := --output-on-failure --no-tests=error -j $(JOBS)
 
-.PHONY: deps configure build test bench asan fuzz clean run screenshots
+.PHONY: deps configure build test test-release bench asan fuzz clean run screenshots
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -43,6 +43,13 @@ bench: deps
 	@for b in build-bench/bench/zvr_bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
 
+# The same suite in an optimised build: the optimiser may move arithmetic across the
+# floating-point fault checks, which a Debug build never shows.
+test-release: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-release -j $(JOBS)
+	cd build-release && QT_QPA_PLATFORM=offscreen ctest $(CTEST_FLAGS)
+
 asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZVR_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
@@ -58,4 +65,4 @@ fuzz: deps
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=5 build-fuzz/corpus/$$(basename $$f) $$seeds || exit 1; done
 
 clean:
-	rm -rf $(BUILD) build-bench build-asan build-fuzz
+	rm -rf $(BUILD) build-release build-bench build-asan build-fuzz
