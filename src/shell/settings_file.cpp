@@ -77,7 +77,14 @@ void ReadSettings(const std::string& path, TShellSettings& shell) {
   TWindowPlacement placement;
   for (const auto& key : kPlacementKeys)
     placement.*key.Field = ReadIniInteger(*ini, "Window", key.Key, 0);
-  if (placement.NormPosLeft < placement.NormPosRight) shell.Placement = placement;
+  // A placement is applied as left, top, width, height: only a rectangle whose sides fit
+  // in an int (no overflow of right - left) and that a screen can hold is taken.
+  const auto extent = [](int from, int to) { return static_cast<long long>(to) - from; };
+  const long long width = extent(placement.NormPosLeft, placement.NormPosRight);
+  const long long height = extent(placement.NormPosTop, placement.NormPosBottom);
+  constexpr long long kLargestExtent = 1 << 16;
+  if (width > 0 && height > 0 && width <= kLargestExtent && height <= kLargestExtent)
+    shell.Placement = placement;
 
   s.ProjectFileName = ReadIniString(*ini, "Project", "ProjectName", s.ProjectFileName);
   if (!s.WorkingProjectFile.empty()) FileCopy(s.ProjectFileName, s.WorkingProjectFile);

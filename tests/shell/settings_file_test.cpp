@@ -89,6 +89,19 @@ TEST_F(SettingsFileTest, VersionCheckDefaultsAndOddValues) {
   EXPECT_TRUE(s.AutoSave);
   EXPECT_EQ(shell.Resource, 6);
 
+  // Placements that are no rectangle a screen holds are dropped (width or height not
+  // positive, or right - left beyond an int).
+  for (const char* window :
+       {"Placement.NormPosLeft=-2147483648\r\nPlacement.NormPosRight=2147483647\r\n"
+        "Placement.NormPosTop=0\r\nPlacement.NormPosBottom=600\r\n",
+        "Placement.NormPosLeft=0\r\nPlacement.NormPosRight=800\r\n"
+        "Placement.NormPosTop=600\r\nPlacement.NormPosBottom=600\r\n"}) {
+    Write(path, std::string("[Program]\r\nVersion=2.0.1\r\n[Window]\r\n") + window);
+    TShellSettings odd;
+    ReadSettings(path, odd);
+    EXPECT_FALSE(odd.Placement.has_value()) << window;
+  }
+
   // Any other count is kept, within 0 to 18 places, so that dp + 4 stays a number.
   for (const auto& [stored, kept] : {std::pair{"7", 7}, {"2147483647", 18}, {"-5", 0}}) {
     Write(path, std::string("[Program]\r\nVersion=2.0.1\r\n[Options]\r\nDecimalPlaces=") +
