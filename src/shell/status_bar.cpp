@@ -27,12 +27,12 @@ namespace {
 constexpr int kResourceWidth = 130;  // pixels
 constexpr int kLightSize = 19;
 
-struct TDisplaySpec {
+struct TDisplayDef {
   const char* item;
   const char* hint;
   int interval;  // ms
 };
-constexpr std::array<TDisplaySpec, 7> kDisplays{{
+constexpr std::array<TDisplayDef, 7> kDisplays{{
     {"&Memory", "Total memory available", 5000},
     {"&Base Memory", "Available memory in the first megabyte", 5000},
     {"&System", "Free system resources", 5000},

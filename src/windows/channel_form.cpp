@@ -24,7 +24,7 @@ namespace zvr {
 
 namespace {
 
-struct TPanelSpec {
+struct TPanelDef {
   int page;
   const char* caption;
   const char* panel;
@@ -35,7 +35,7 @@ struct TPanelSpec {
   const char* label;
 };
 
-constexpr std::array<TPanelSpec, 17> kPanels{{
+constexpr std::array<TPanelDef, 17> kPanels{{
     {0, "Critical Depth:", "PanelCritCDep", 1, 1, 0, 3, "LabCritCDepth"},
     {0, "Critical Slope:", "PanelCritCSlope", 2, 2, 2, 1, "LabCritCSlope"},
     {0, "Flow Velocity:", "PanelCritFVel", 3, 3, 0, 3, "LabCritFVel"},
@@ -111,7 +111,7 @@ class TBusy {
 }  // namespace
 
 TChannelForm::TChannelForm(TStructureKind kind, TStructure& s, TWindowHost& host,
-                           std::span<const TChannelFieldSpec> fields, QWidget* parent)
+                           std::span<const TChannelFieldDef> fields, QWidget* parent)
     : TStructureForm(parent), s_(s), host_(host), kind_(kind) {
   const TTrace trace(true, "FormCreate", true);
   setObjectName(kind == TStructureKind::Trapezoidal ? "MDITrapForm" : "MDICircForm");
@@ -132,7 +132,7 @@ TChannelForm::TChannelForm(TStructureKind kind, TStructure& s, TWindowHost& host
   if (kind == TStructureKind::Trapezoidal) SetHint(tabs_, "Select the computation method");
   connect(tabs_, &QTabBar::currentChanged, this,
           [this](int page) { Guarded("TabSet1Click", "Page", [&] { TabSet1Click(page); }); });
-  for (auto& entry : fields_) entry.field->setMaxLength(entry.spec->maxLength);
+  for (auto& entry : fields_) entry.field->setMaxLength(entry.def->maxLength);
   setEnabled(false);
 }
 
@@ -161,31 +161,31 @@ int TChannelForm::CountSlot(int page) const {
   return page == kRatingPage ? (trap ? 14 : 12) : (trap ? 9 : 7);
 }
 
-void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields) {
+void TChannelForm::BuildPage(int page, std::span<const TChannelFieldDef> fields) {
   auto* sheet = new QWidget(pages_);
   sheet->setObjectName(QStringLiteral("Page%1").arg(page));
   auto* grid = new QGridLayout(sheet);
   auto* inputs = new QGroupBox(QStringLiteral("Input"), sheet);
   auto* inGrid = new QGridLayout(inputs);
   int row = 0;
-  for (const auto& spec : fields) {
-    if (spec.page != page) continue;
-    auto* caption = new QLabel(QString::fromLatin1(spec.caption), inputs);
-    auto* field = new TEntryField(spec.slot, inputs);
-    field->setObjectName(QString::fromLatin1(spec.name));
-    field->SetAcceptedChars(spec.digitsOnly ? kDigitChars : kRealChars);
+  for (const auto& def : fields) {
+    if (def.page != page) continue;
+    auto* caption = new QLabel(QString::fromLatin1(def.caption), inputs);
+    auto* field = new TEntryField(def.slot, inputs);
+    field->setObjectName(QString::fromLatin1(def.name));
+    field->SetAcceptedChars(def.digitsOnly ? kDigitChars : kRealChars);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
     caption->setBuddy(field);
-    if (spec.hint[0] != '\0') SetHint(field, QString::fromLatin1(spec.hint));
+    if (def.hint[0] != '\0') SetHint(field, QString::fromLatin1(def.hint));
     inGrid->addWidget(caption, row, 0);
     inGrid->addWidget(field, row, 1);
     QLabel* unit = nullptr;
-    if (spec.unitLabel) {
+    if (def.unitLabel) {
       unit = new QLabel(inputs);
       unit->setMinimumWidth(unit->fontMetrics().horizontalAdvance(QStringLiteral("cu m/s  ")));
       inGrid->addWidget(unit, row, 2);
     }
-    if (spec.spinnerHint != nullptr) {
+    if (def.spinnerHint != nullptr) {
       auto* spin = new QWidget(inputs);
       auto* box = new QHBoxLayout(spin);
       box->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +195,7 @@ void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields
         b->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
-        if (spec.spinnerHint[0] != '\0') SetHint(b, QString::fromLatin1(spec.spinnerHint));
+        if (def.spinnerHint[0] != '\0') SetHint(b, QString::fromLatin1(def.spinnerHint));
         connect(b, &QToolButton::clicked, this, [this, field, step] { StepCount(field, step); });
         box->addWidget(b);
       }
@@ -207,7 +207,7 @@ void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields
             [this](TEntryField* f) { Guarded("OvcSFExit", "Field exit", [&] { FieldExit(f); }); });
     connect(field, &TEntryField::entryError, this,
             [this](TEntryField* f, TEntryError error) { ShowEntryError(*f, error); });
-    fields_.push_back({&spec, field, unit});
+    fields_.push_back({&def, field, unit});
     ++row;
   }
   inGrid->setColumnStretch(3, 1);
@@ -290,13 +290,13 @@ void TChannelForm::BuildPage(int page, std::span<const TChannelFieldSpec> fields
 
 TEntryField* TChannelForm::Field(int page, int slot) const {
   for (const auto& entry : fields_)
-    if (entry.spec->page == page && entry.spec->slot == slot) return entry.field;
+    if (entry.def->page == page && entry.def->slot == slot) return entry.field;
   return nullptr;
 }
 
 QLabel* TChannelForm::UnitLabel(int page, int slot) const {
   for (const auto& entry : fields_)
-    if (entry.spec->page == page && entry.spec->slot == slot) return entry.unit;
+    if (entry.def->page == page && entry.def->slot == slot) return entry.unit;
   return nullptr;
 }
 
@@ -490,9 +490,9 @@ void TChannelForm::UpdateOutputLabels(int page) {
 void TChannelForm::UpdateInputLabels(int page) {
   const TTrace trace(Trace(), "UpdateInputLabels:" + PageCaption(page).toStdString(), false);
   for (const auto& entry : fields_)
-    if (entry.spec->page == page && entry.unit != nullptr)
+    if (entry.def->page == page && entry.unit != nullptr)
       entry.unit->setText(QString::fromStdString(ConvertUnitLabel(
-          s_.Inputs[static_cast<std::size_t>(entry.spec->slot)].UnitLabel, IsMetric())));
+          s_.Inputs[static_cast<std::size_t>(entry.def->slot)].UnitLabel, IsMetric())));
 }
 
 void TChannelForm::UpdateUnitsLabels() {
@@ -504,8 +504,8 @@ void TChannelForm::UpdateUnitsLabels() {
 void TChannelForm::UpdateInputFields(int page) {
   const TTrace trace(Trace(), "UpdateInputFields:" + PageCaption(page).toStdString(), false);
   for (const auto& entry : fields_)
-    if (entry.spec->page == page)
-      entry.field->SetValue(s_.Inputs[static_cast<std::size_t>(entry.spec->slot)].Value);
+    if (entry.def->page == page)
+      entry.field->SetValue(s_.Inputs[static_cast<std::size_t>(entry.def->slot)].Value);
   SetTableRows(page);
 }
 
@@ -523,14 +523,14 @@ void TChannelForm::UpdateInputRanges(int page) {
   ApplyInputLimits(page);
   // Values raised into their bounds show at once.
   for (const auto& entry : fields_)
-    if (entry.spec->page == page)
-      entry.field->SetValue(s_.Inputs[static_cast<std::size_t>(entry.spec->slot)].Value);
+    if (entry.def->page == page)
+      entry.field->SetValue(s_.Inputs[static_cast<std::size_t>(entry.def->slot)].Value);
 }
 
 void TChannelForm::ApplyInputLimits(int page) {
   for (const auto& entry : fields_) {
-    if (entry.spec->page != page) continue;
-    const TDataField& in = s_.Inputs[static_cast<std::size_t>(entry.spec->slot)];
+    if (entry.def->page != page) continue;
+    const TDataField& in = s_.Inputs[static_cast<std::size_t>(entry.def->slot)];
     entry.field->SetRange(in.Lower, in.Upper);
   }
 }
@@ -538,7 +538,7 @@ void TChannelForm::ApplyInputLimits(int page) {
 void TChannelForm::ApplyDecimalPlaces() {
   const int dp = Dp();
   for (const auto& entry : fields_) {
-    switch (entry.spec->decimals) {
+    switch (entry.def->decimals) {
       case TFieldDecimals::Dp: entry.field->SetDecimals(dp); break;
       case TFieldDecimals::DpPlus2: entry.field->SetDecimals(dp + 2); break;
       case TFieldDecimals::None: entry.field->SetDecimals(0); break;
@@ -618,14 +618,14 @@ void TChannelForm::SetProfTBLRedrawMode(bool resume) {
 
 void TChannelForm::ShowFieldValue(int slot) {
   for (const auto& entry : fields_)
-    if (entry.spec->slot == slot && entry.spec->page == page_)
+    if (entry.def->slot == slot && entry.def->page == page_)
       entry.field->SetValue(s_.Inputs[static_cast<std::size_t>(slot)].Value);
 }
 
 void TChannelForm::ApplyFieldLimits(int slot) {
   const TDataField& in = s_.Inputs[static_cast<std::size_t>(slot)];
   for (const auto& entry : fields_)
-    if (entry.spec->slot == slot && entry.spec->page == page_)
+    if (entry.def->slot == slot && entry.def->page == page_)
       entry.field->SetRange(in.Lower, in.Upper);
 }
 

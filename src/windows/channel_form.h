@@ -22,7 +22,7 @@ namespace zvr {
 
 enum class TFieldDecimals { Dp, DpPlus2, None };
 
-struct TChannelFieldSpec {
+struct TChannelFieldDef {
   int page;             // 0 to 3
   int slot;             // 1-based input slot, the field's Tag
   const char* name;     // "OvcSFCritFRate"
@@ -78,7 +78,7 @@ class TChannelForm : public TStructureForm {
 
  protected:
   TChannelForm(TStructureKind kind, TStructure& s, TWindowHost& host,
-               std::span<const TChannelFieldSpec> fields, QWidget* parent);
+               std::span<const TChannelFieldDef> fields, QWidget* parent);
 
   // What the window does after a field's new value was stored.
   virtual void ExitRule(int page, TEntryField& field) = 0;
@@ -99,7 +99,7 @@ class TChannelForm : public TStructureForm {
 
  private:
   struct TFieldEntry {
-    const TChannelFieldSpec* spec;
+    const TChannelFieldDef* def;
     TEntryField* field;
     QLabel* unit;  // nullptr when the field has no unit label
   };
@@ -113,7 +113,7 @@ class TChannelForm : public TStructureForm {
     int trailingBlanks;
   };
 
-  void BuildPage(int page, std::span<const TChannelFieldSpec> fields);
+  void BuildPage(int page, std::span<const TChannelFieldDef> fields);
   void FieldEnter(TEntryField* field);
   void FieldExit(TEntryField* field);
   void StepCount(TEntryField* field, int step);

@@ -14,7 +14,7 @@ using D = TFieldDecimals;
 constexpr const char* kManN = "Manning's roughness coefficient (n-value)";
 
 // page, slot, name, caption, decimals, unit label, max. characters, hint, digits only, spinner
-constexpr TChannelFieldSpec kCircFields[] = {
+constexpr TChannelFieldDef kCircFields[] = {
     {0, 1, "OvcSFCritFRate", "Flow Rate:", D::Dp, true, 13, "Flow rate", false, nullptr},
     {0, 2, "OvcSFCritBSlope", "Bottom Slope:", D::DpPlus2, true, 13, "Channel bottom slope", false, nullptr},
     {0, 3, "OvcSFCritManN", "Manning's N-Value:", D::DpPlus2, false, 7, kManN, false, nullptr},
