@@ -62,15 +62,18 @@ constexpr std::array<FieldDefinition, 12> kCircFields{{
 constexpr int kCircFlowLineSlot = 8;
 
 void InstallFields(TStructure& s, std::span<const FieldDefinition> fields, int flowLineSlot) {
-  const auto slots = fields.size();
-  for (std::size_t k = 1; k <= slots; ++k) s.Inputs[k].Kind = fields[k - 1].kind;
-  for (std::size_t k = 1; k <= slots; ++k) s.Inputs[k].UnitLabel = fields[k - 1].label;
-  for (std::size_t k = 1; k <= slots; ++k) s.Inputs[k].Value = fields[k - 1].value;
-  for (std::size_t k = 1; k <= slots; ++k) s.Inputs[k].Lower = fields[k - 1].lower;
+  for (std::size_t k = 1; k <= fields.size(); ++k) {
+    const FieldDefinition& field = fields[k - 1];
+    TDataField& input = s.Inputs[k];
+    input.Kind = field.kind;
+    input.UnitLabel = field.label;
+    input.Value = field.value;
+    input.Lower = field.lower;
+    input.Upper = field.upper;
+  }
   const double flowLine = fields[flowLineSlot - 1].value *
                           (IsMetric() ? UnitFactor(TUnitKind::Length, true) : 1.0);
   s.Inputs[static_cast<std::size_t>(flowLineSlot + 1)].Lower = flowLine + kAboveFlowLine;
-  for (std::size_t k = 1; k <= slots; ++k) s.Inputs[k].Upper = fields[k - 1].upper;
   if (IsMetric()) ConvertStructureUnits(s, true);
 }
 
