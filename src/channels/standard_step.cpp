@@ -149,7 +149,7 @@ void Trap_StandardStep(TStructure& s) {
         const double yn = Checked(TrapSolveNormalDepth(Q, S0, n, B, zL, zR));
         s.Outputs[9].Value = yn;
         double Sc = 0;
-        const double yc = Checked(TrapSolveCriticalDepth(Q, S0, n, B, zL, zR, Sc));
+        const double yc = Checked(TrapSolveCriticalDepth(Q, n, B, zL, zR, Sc));
         s.Outputs[10].Value = yc;
         StepProfile(s, TrapProfileSection{Q, n, B, zL, zR}, start, S0, yn, yc, false, 0);
       });

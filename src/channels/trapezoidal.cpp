@@ -68,9 +68,7 @@ double TrapSolveNormalDepth(double Q, double S, double n, double B, double zL, d
   return yNew;
 }
 
-double TrapSolveCriticalDepth(double Q, double S, double n, double B, double zL, double zR,
-                              double& Sc) {
-  (void)S;  // part of the solver's argument list; the critical depth does not depend on it
+double TrapSolveCriticalDepth(double Q, double n, double B, double zL, double zR, double& Sc) {
   const double g = Settings().Gravity;
   double y = 1.0;
   for (int pass = 1;; ++pass) {
@@ -139,7 +137,7 @@ void Trap_CriticalDepth(TStructure& s) {
   channel_detail::RunComputation(s, "Trap_CriticalDepth", "Critical Depth Computation", &r, [&] {
     auto& table = s.Table;
     double Sc = 0;
-    const double yc = Checked(TrapSolveCriticalDepth(in.Q, in.S, in.n, in.B, in.zL, in.zR, Sc));
+    const double yc = Checked(TrapSolveCriticalDepth(in.Q, in.n, in.B, in.zL, in.zR, Sc));
     Checked(Sc);
     const double froude = Checked(TrapFroude(yc, in.Q, in.B, in.zL, in.zR));
     if (std::fabs(froude - 1) > 0.001) s.Outputs[1].Note = "(Approximated)";

@@ -26,8 +26,7 @@ inline constexpr int kTrapIterationLimit = 1000;
 // on a floating-point fault or when the iteration does not converge.
 double TrapSolveNormalDepth(double Q, double S, double n, double B, double zL, double zR);
 // Critical depth (Froude number 1); Sc receives the critical slope. Throws as above.
-double TrapSolveCriticalDepth(double Q, double S, double n, double B, double zL, double zR,
-                              double& Sc);
+double TrapSolveCriticalDepth(double Q, double n, double B, double zL, double zR, double& Sc);
 
 // Computations of the window's pages on the record: inputs from slots 1 to 6
 // (Q, S, n, zL, zR, B), results in row 1 of the result table, notes in the record.
