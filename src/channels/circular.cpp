@@ -206,8 +206,7 @@ void Circ_CriticalDepth(TStructure& s) {
     r = 2;
     const double A = CircArea(yc, in.D);
     const double R = CircHydraulicRadius(yc, in.D);
-    const double t = in.Q * in.n / (Settings().ManningK * A * POWER(R, kTwoThirds));
-    table[2][1] = Checked(t * t);
+    table[2][1] = Checked(channel_detail::FrictionSlope(in.Q, in.n, A, R));
     r = 3;
     table[3][1] = Checked(CircVelocity(yc, in.Q, in.D));
     r = 4;

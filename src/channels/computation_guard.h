@@ -1,5 +1,6 @@
-// Shared by the channel computations: the fault-checked store of a result and the
-// one error path that ends a computation (log, output-slot mark, error note).
+// Shared by the channel computations: Manning's friction slope, the fault-checked store
+// of a result and the one error path that ends a computation (log, output-slot mark,
+// error note).
 #pragma once
 
 #include <cmath>
@@ -7,12 +8,20 @@
 #include <string>
 
 #include "foundation/errors.h"
+#include "foundation/settings.h"
 #include "foundation/structure.h"
 
 namespace zvr::channel_detail {
 
 // The exponent of Manning's R^(2/3): the double nearest to 2/3.
 inline constexpr double kTwoThirds = 0.6666666666666666;
+
+// Friction slope of flow Q with Manning's n through area A of hydraulic radius R:
+// (Q·n / (k·A·R^(2/3)))², the critical slope at critical depth.
+inline double FrictionSlope(double Q, double n, double A, double R) {
+  const double t = Q * n / (Settings().ManningK * A * POWER(R, kTwoThirds));
+  return t * t;
+}
 
 // x unless a floating-point fault was raised since the last clear or x is not finite.
 inline double Checked(double x) {

@@ -15,7 +15,6 @@
 namespace zvr {
 
 using channel_detail::Checked;
-using channel_detail::kTwoThirds;
 
 namespace {
 
@@ -28,12 +27,7 @@ struct SectionState {
 
 SectionState StateAt(double y, double Q, double n, double A, double P, bool friction) {
   const double V = Q / A;
-  double Sf = 0;
-  if (friction) {
-    const double R = A / P;
-    const double t = Q * n / (Settings().ManningK * A * POWER(R, kTwoThirds));
-    Sf = t * t;
-  }
+  const double Sf = friction ? channel_detail::FrictionSlope(Q, n, A, A / P) : 0;
   return {A, V, V * V / Settings().TwoG, y + V * V / Settings().TwoG, Sf};
 }
 

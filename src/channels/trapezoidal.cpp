@@ -87,8 +87,7 @@ double TrapSolveCriticalDepth(double Q, double n, double B, double zL, double zR
   }
   const double A = TrapArea(y, B, zL, zR);
   const double R = TrapHydraulicRadius(y, B, zL, zR);
-  const double t = Q * n / (Settings().ManningK * A * POWER(R, kTwoThirds));
-  Sc = t * t;
+  Sc = channel_detail::FrictionSlope(Q, n, A, R);
   return y;
 }
 
