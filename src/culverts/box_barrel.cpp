@@ -7,7 +7,6 @@
 #include "culverts/culvert_math.h"
 #include "foundation/errors.h"
 #include "foundation/settings.h"
-#include "foundation/text.h"
 
 namespace zvr {
 
@@ -51,11 +50,7 @@ double BoxNormalDepth(TStructure& st, double d, double b, double s, double n, do
     y = std::sqrt(y * h);  // the geometric mean damps the iteration
     if (std::fabs(h - y) < kNormalTolerance) break;
   }
-  if (passes == kNormalIterations) {
-    CheckFloatingPoint();  // a search that ran on invalid numbers is an error, not a warning
-    AddWarningNote(st, "30 iterations of normal depth computation is not enough");
-    AddNote(st, "    at Flow Rate = " + FormatNumber(q, Settings().DecimalPlaces));
-  }
+  if (passes == kNormalIterations) culvert_detail::WarnNormalDepthNotConverged(st, q);
   return h > d ? d : h;
 }
 

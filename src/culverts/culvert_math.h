@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "foundation/errors.h"
+#include "foundation/settings.h"
+#include "foundation/structure.h"
 #include "foundation/text.h"
 
 namespace zvr::culvert_detail {
@@ -21,6 +24,15 @@ inline int WholePart(double x) {
   if (!(x > -1e9)) return -1000000000;
   if (x > 1e9) return 1000000000;
   return static_cast<int>(x);
+}
+
+// The end of a normal-depth search that used all its iterations: a search that ran on
+// invalid numbers is an error (CheckFloatingPoint throws), otherwise the two warning
+// lines go to the notes of st.
+inline void WarnNormalDepthNotConverged(TStructure& st, double q) {
+  CheckFloatingPoint();
+  AddWarningNote(st, "30 iterations of normal depth computation is not enough");
+  AddNote(st, "    at Flow Rate = " + FormatNumber(q, Settings().DecimalPlaces));
 }
 
 }  // namespace zvr::culvert_detail

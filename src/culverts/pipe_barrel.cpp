@@ -12,7 +12,6 @@
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
-#include "foundation/text.h"
 #include "foundation/units.h"
 
 namespace zvr {
@@ -92,11 +91,7 @@ double PipeNormalDepth(TStructure& st, double d, double s, double n, double q) {
       y = y + step;
       ++iterations;
     }
-    if (iterations == kNormalIterations) {
-      CheckFloatingPoint();  // a search that ran on invalid numbers is an error, not a warning
-      AddWarningNote(st, "30 iterations of normal depth computation is not enough");
-      AddNote(st, "    at Flow Rate = " + FormatNumber(q, Settings().DecimalPlaces));
-    }
+    if (iterations == kNormalIterations) culvert_detail::WarnNormalDepthNotConverged(st, q);
   }
   if (DebugModuleOn(0, "PIPENORMALDEPTH")) {
     WriteDebugLine("  --PCNDEP--");
