@@ -1,7 +1,6 @@
 // Benchmarks of the culvert performance curves (100 rows) and the culvert report.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "culverts/culvert_fields.h"

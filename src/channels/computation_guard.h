@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <exception>
-#include <string>
 
 #include "foundation/errors.h"
 #include "foundation/settings.h"
