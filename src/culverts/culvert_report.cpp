@@ -120,7 +120,7 @@ void CulvertReportLines(const TStructure& s, TStructureKind kind, std::vector<st
                   Cell(UnitInParentheses("ft")) + Cell(UnitInParentheses("fps")));
   lines.push_back(std::string(kWidth, '-'));
 
-  const int rows = increments + 1 > kCulvertRows ? kCulvertRows : increments + 1;
+  const int rows = CurveRowCount(increments);
   for (int i = 1; i <= rows; ++i) {
     std::string line;
     for (int c = 1; c <= kTableColumns; ++c) line += CulvertTableCell(s.Table[c][i], dp);

@@ -24,12 +24,6 @@ void StartCurve() {
   ClearFloatingPointFaults();
 }
 
-// Rows of a curve of n increments, within the table.
-int RowCount(int increments) {
-  if (increments + 1 <= 0) return 0;
-  return increments + 1 > kCulvertRows ? kCulvertRows : increments + 1;
-}
-
 void TraceStep(const char* text) {
   if (DebugModuleOn(-1, "*")) WriteDebugLine(text);
 }
@@ -91,7 +85,7 @@ void Pipe_HeadWater(TStructure& s) {
     TDetailRow* row = files ? &detail : nullptr;
     const double k = Settings().ManningK;
 
-    const int rows = RowCount(increments);
+    const int rows = CurveRowCount(increments);
     for (int i = 1; i <= rows; ++i) {
       detail.Reset();
       const double q = q0 + (i - 1) * dq;
@@ -168,7 +162,7 @@ void Box_HeadWater(TStructure& s) {
     CheckFloatingPoint();
 
     if (DebugTraceOn(0)) WriteDebugLine("------------- HeadWater -------------");
-    const int rows = RowCount(increments);
+    const int rows = CurveRowCount(increments);
     for (int i = 1; i <= rows; ++i) {
       const double q = q0 + (i - 1) * dq;
       const double tw = tw0 + (i - 1) * dtw;

@@ -22,6 +22,12 @@ enum TCulvertColumn : int {
 // At most 100 rows: the increments count is at most 99.
 inline constexpr int kCulvertRows = 100;
 
+// Rows of a curve of the given increments count, within the table (0 when none).
+inline int CurveRowCount(int increments) {
+  if (increments + 1 <= 0) return 0;
+  return increments + 1 > kCulvertRows ? kCulvertRows : increments + 1;
+}
+
 // Pipe culvert (input slots of InitPipeFields). Clears the table and the notes, fills rows
 // 1 to N + 1; a floating-point fault ends the curve with an "*** Error: " note, earlier rows
 // kept. With the CHWTAB switch it also writes the headwater detail table.
