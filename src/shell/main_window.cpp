@@ -249,9 +249,7 @@ void THydraulicsForm::BuildToolBar() {
                        auto slot) {
     QAction* action = toolBar_->addAction(style()->standardIcon(icon), QString());
     action->setObjectName(QString::fromLatin1(name));
-    const auto bar = hint.indexOf(QLatin1Char('|'));
-    action->setToolTip(hint.left(bar));
-    action->setStatusTip(hint.mid(bar + 1));
+    SetHint(action, hint);
     connect(action, &QAction::triggered, this, slot);
   };
   button("OpenButton", QStyle::SP_DialogOpenButton, "Open project|Opens project file",

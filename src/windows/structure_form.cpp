@@ -3,10 +3,16 @@
 
 namespace zvr {
 
-void SetHint(QWidget* widget, const QString& hint) {
+namespace {
+template <typename T>
+void ApplyHint(T* target, const QString& hint) {
   const auto bar = hint.indexOf(QLatin1Char('|'));
-  widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-  widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+  target->setToolTip(bar < 0 ? hint : hint.left(bar));
+  target->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
+}  // namespace
+
+void SetHint(QWidget* widget, const QString& hint) { ApplyHint(widget, hint); }
+void SetHint(QAction* action, const QString& hint) { ApplyHint(action, hint); }
 
 }  // namespace zvr

@@ -3,6 +3,7 @@
 // the main window's services through TWindowHost.
 #pragma once
 
+#include <QAction>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -52,5 +53,6 @@ class TStructureForm : public QWidget {
 // A hint "short|long" as tool tip (short part) and status-line text (long part); a hint
 // without "|" is both.
 void SetHint(QWidget* widget, const QString& hint);
+void SetHint(QAction* action, const QString& hint);
 
 }  // namespace zvr
