@@ -464,13 +464,8 @@ std::optional<std::string> THydraulicsForm::RealFileDialog(const TFileDialogRequ
   dialog.setNameFilter(filter.left(filter.indexOf(QLatin1Char('|'))));
   dialog.setDefaultSuffix(Q(request.DefaultExt));
   dialog.selectFile(Q(request.FileName));
-  if (request.Save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-  } else {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);  // a new name may start a project
-  }
+  dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);  // also to open: a new name may start a project
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return ConfirmChosenFile(this, request, dialog.selectedFiles().first().toStdString());
 }
