@@ -564,13 +564,13 @@ void TChannelForm::UpdateDecimalPlaces() {
 
 void TChannelForm::ChangeUnits() {
   const TBusy busy(host_);
-  SetRateTBLRedrawMode(false);
-  SetProfTBLRedrawMode(false);
+  SetTableRedrawMode(*rating_, false);
+  SetTableRedrawMode(*profile_, false);
   struct TResume {
     TChannelForm* form;
     ~TResume() {
-      form->SetProfTBLRedrawMode(true);
-      form->SetRateTBLRedrawMode(true);
+      form->SetTableRedrawMode(*form->profile_, true);
+      form->SetTableRedrawMode(*form->rating_, true);
     }
   } resume{this};
   ChangeStructureUnits(s_, kind_);
@@ -594,24 +594,10 @@ void TChannelForm::SetTableVisible(int page, bool visible) {
 }
 
 void TChannelForm::SetTableRedrawMode(TResultTable& table, bool resume) {
-  if (&table == rating_)
-    SetRateTBLRedrawMode(resume);
-  else if (&table == profile_)
-    SetProfTBLRedrawMode(resume);
-}
-
-void TChannelForm::SetRateTBLRedrawMode(bool resume) {
-  const bool inStep = rating_->SetRedrawMode(resume);
-  const TTrace trace(Trace(), "SetRateTBLRedrawMode(" + std::to_string(rating_->RedrawCount()) + ")",
-                     false);
-  if (!inStep && DebugTraceOn(0))
-    WriteDebugLine("  Warning: Table.AllowRedraw method may be out of sync!!!");
-}
-
-void TChannelForm::SetProfTBLRedrawMode(bool resume) {
-  const bool inStep = profile_->SetRedrawMode(resume);
-  const TTrace trace(Trace(),
-                     "SetProfTBLRedrawMode(" + std::to_string(profile_->RedrawCount()) + ")", false);
+  if (&table != rating_ && &table != profile_) return;
+  const bool inStep = table.SetRedrawMode(resume);
+  const std::string name = &table == rating_ ? "SetRateTBLRedrawMode" : "SetProfTBLRedrawMode";
+  const TTrace trace(Trace(), name + "(" + std::to_string(table.RedrawCount()) + ")", false);
   if (!inStep && DebugTraceOn(0))
     WriteDebugLine("  Warning: Table.AllowRedraw method may be out of sync!!!");
 }
