@@ -507,15 +507,6 @@ bool THydraulicsForm::CommitEntry() {
   return field->Commit();
 }
 
-void THydraulicsForm::Guarded(const char* place, const char* action,
-                              const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    ReportError(e, TMsgType::Error, place, action, true);
-  }
-}
-
 void THydraulicsForm::NewProjectClick() {
   Guarded("NewProject1Click", "New Project", [this] { NewProject(ProjectCallbacks()); });
 }

@@ -85,17 +85,6 @@ class TTrace {
   bool on_;
 };
 
-// Runs a handler of a control; an error goes to the error report, never into the toolkit's
-// event loop.
-template <typename F>
-void Guarded(const char* place, const char* action, F&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    ReportError(e, TMsgType::Error, place, action, true);
-  }
-}
-
 // Busy light on for the life of the object (also when something throws).
 class TBusy {
  public:

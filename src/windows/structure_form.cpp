@@ -1,5 +1,7 @@
-// Hints of the windows' controls.
+// Hints of the windows' controls, and the guard around their handlers.
 #include "windows/structure_form.h"
+
+#include "foundation/errors.h"
 
 namespace zvr {
 
@@ -14,5 +16,13 @@ void ApplyHint(T* target, const QString& hint) {
 
 void SetHint(QWidget* widget, const QString& hint) { ApplyHint(widget, hint); }
 void SetHint(QAction* action, const QString& hint) { ApplyHint(action, hint); }
+
+void Guarded(const char* place, const char* action, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ReportError(e, TMsgType::Error, place, action, true);
+  }
+}
 
 }  // namespace zvr

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "foundation/settings.h"
@@ -54,5 +55,9 @@ class TStructureForm : public QWidget {
 // without "|" is both.
 void SetHint(QWidget* widget, const QString& hint);
 void SetHint(QAction* action, const QString& hint);
+
+// Runs the handler of a control or a command; an error goes to the error report, never
+// into the toolkit's event loop.
+void Guarded(const char* place, const char* action, const std::function<void()>& handler);
 
 }  // namespace zvr
