@@ -15,11 +15,19 @@
 
 namespace zvr {
 
-QPixmap ProgramPicture(int size) {
+namespace {
+// A transparent square of size pixels at the screen's density, for the pictures below.
+QPixmap BlankPicture(int size) {
   const qreal ratio = qApp->devicePixelRatio();
   QPixmap picture(static_cast<int>(size * ratio), static_cast<int>(size * ratio));
   picture.setDevicePixelRatio(ratio);
   picture.fill(Qt::transparent);
+  return picture;
+}
+}  // namespace
+
+QPixmap ProgramPicture(int size) {
+  QPixmap picture = BlankPicture(size);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
   const double s = size;
@@ -37,10 +45,7 @@ QPixmap ProgramPicture(int size) {
 }
 
 QPixmap WaitPicture(int size, bool second) {
-  const qreal ratio = qApp->devicePixelRatio();
-  QPixmap picture(static_cast<int>(size * ratio), static_cast<int>(size * ratio));
-  picture.setDevicePixelRatio(ratio);
-  picture.fill(Qt::transparent);
+  QPixmap picture = BlankPicture(size);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
   const double s = size;

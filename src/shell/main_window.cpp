@@ -249,9 +249,7 @@ void THydraulicsForm::BuildToolBar() {
                        auto slot) {
     QAction* action = toolBar_->addAction(style()->standardIcon(icon), QString());
     action->setObjectName(QString::fromLatin1(name));
-    const auto bar = hint.indexOf(QLatin1Char('|'));
-    action->setToolTip(hint.left(bar));
-    action->setStatusTip(hint.mid(bar + 1));
+    SetHint(action, hint);
     connect(action, &QAction::triggered, this, slot);
   };
   button("OpenButton", QStyle::SP_DialogOpenButton, "Open project|Opens project file",
@@ -466,13 +464,8 @@ std::optional<std::string> THydraulicsForm::RealFileDialog(const TFileDialogRequ
   dialog.setNameFilter(filter.left(filter.indexOf(QLatin1Char('|'))));
   dialog.setDefaultSuffix(Q(request.DefaultExt));
   dialog.selectFile(Q(request.FileName));
-  if (request.Save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-  } else {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);  // a new name may start a project
-  }
+  dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);  // also to open: a new name may start a project
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return ConfirmChosenFile(this, request, dialog.selectedFiles().first().toStdString());
 }
@@ -512,15 +505,6 @@ bool THydraulicsForm::CommitEntry() {
   TStructureForm* form = ActiveForm();
   if (field == nullptr || form == nullptr || !form->isAncestorOf(field)) return true;
   return field->Commit();
-}
-
-void THydraulicsForm::Guarded(const char* place, const char* action,
-                              const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    ReportError(e, TMsgType::Error, place, action, true);
-  }
 }
 
 void THydraulicsForm::NewProjectClick() {

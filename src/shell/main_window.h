@@ -103,8 +103,6 @@ class THydraulicsForm : public QMainWindow, public TWindowHost {
   void BuildToolBar();
   TProjectCallbacks ProjectCallbacks();
   std::optional<std::string> RealFileDialog(const TFileDialogRequest& request);
-  // Runs a menu command; an error reaches the message box, not the event loop.
-  void Guarded(const char* place, const char* action, const std::function<void()>& command);
 
   std::vector<std::string> args_;
   TCommandLine commandLine_;

@@ -85,17 +85,6 @@ class TTrace {
   bool on_;
 };
 
-// Runs a handler of a control; an error goes to the error report, never into the toolkit's
-// event loop.
-template <typename F>
-void Guarded(const char* place, const char* action, F&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    ReportError(e, TMsgType::Error, place, action, true);
-  }
-}
-
 // Busy light on for the life of the object (also when something throws).
 class TBusy {
  public:
@@ -564,13 +553,13 @@ void TChannelForm::UpdateDecimalPlaces() {
 
 void TChannelForm::ChangeUnits() {
   const TBusy busy(host_);
-  SetRateTBLRedrawMode(false);
-  SetProfTBLRedrawMode(false);
+  SetTableRedrawMode(*rating_, false);
+  SetTableRedrawMode(*profile_, false);
   struct TResume {
     TChannelForm* form;
     ~TResume() {
-      form->SetProfTBLRedrawMode(true);
-      form->SetRateTBLRedrawMode(true);
+      form->SetTableRedrawMode(*form->profile_, true);
+      form->SetTableRedrawMode(*form->rating_, true);
     }
   } resume{this};
   ChangeStructureUnits(s_, kind_);
@@ -594,24 +583,10 @@ void TChannelForm::SetTableVisible(int page, bool visible) {
 }
 
 void TChannelForm::SetTableRedrawMode(TResultTable& table, bool resume) {
-  if (&table == rating_)
-    SetRateTBLRedrawMode(resume);
-  else if (&table == profile_)
-    SetProfTBLRedrawMode(resume);
-}
-
-void TChannelForm::SetRateTBLRedrawMode(bool resume) {
-  const bool inStep = rating_->SetRedrawMode(resume);
-  const TTrace trace(Trace(), "SetRateTBLRedrawMode(" + std::to_string(rating_->RedrawCount()) + ")",
-                     false);
-  if (!inStep && DebugTraceOn(0))
-    WriteDebugLine("  Warning: Table.AllowRedraw method may be out of sync!!!");
-}
-
-void TChannelForm::SetProfTBLRedrawMode(bool resume) {
-  const bool inStep = profile_->SetRedrawMode(resume);
-  const TTrace trace(Trace(),
-                     "SetProfTBLRedrawMode(" + std::to_string(profile_->RedrawCount()) + ")", false);
+  if (&table != rating_ && &table != profile_) return;
+  const bool inStep = table.SetRedrawMode(resume);
+  const std::string name = &table == rating_ ? "SetRateTBLRedrawMode" : "SetProfTBLRedrawMode";
+  const TTrace trace(Trace(), name + "(" + std::to_string(table.RedrawCount()) + ")", false);
   if (!inStep && DebugTraceOn(0))
     WriteDebugLine("  Warning: Table.AllowRedraw method may be out of sync!!!");
 }

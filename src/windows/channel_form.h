@@ -63,8 +63,6 @@ class TChannelForm : public TStructureForm {
   void UpdateUnitsLabels();
   void UpdateInputRanges(int page);
   void SetTableVisible(int page, bool visible);
-  void SetRateTBLRedrawMode(bool resume);
-  void SetProfTBLRedrawMode(bool resume);
 
   // The field of a page that edits slot, or nullptr.
   TEntryField* Field(int page, int slot) const;

@@ -37,8 +37,6 @@ class TEntryField : public QLineEdit {
   double LowerLimit() const { return lower_; }
   double UpperLimit() const { return upper_; }
   void SetRange(double lower, double upper);
-  void SetLowerLimit(double lower) { lower_ = lower; }
-  void SetUpperLimit(double upper) { upper_ = upper; }
   void SetAcceptedChars(const QString& chars) { accepted_ = chars; }
 
   // Shows the value with the field's decimals; clears the modified mark and the error look.

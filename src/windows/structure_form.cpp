@@ -1,12 +1,28 @@
-// Hints of the windows' controls.
+// Hints of the windows' controls, and the guard around their handlers.
 #include "windows/structure_form.h"
+
+#include "foundation/errors.h"
 
 namespace zvr {
 
-void SetHint(QWidget* widget, const QString& hint) {
+namespace {
+template <typename T>
+void ApplyHint(T* target, const QString& hint) {
   const auto bar = hint.indexOf(QLatin1Char('|'));
-  widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-  widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+  target->setToolTip(bar < 0 ? hint : hint.left(bar));
+  target->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+}  // namespace
+
+void SetHint(QWidget* widget, const QString& hint) { ApplyHint(widget, hint); }
+void SetHint(QAction* action, const QString& hint) { ApplyHint(action, hint); }
+
+void Guarded(const char* place, const char* action, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ReportError(e, TMsgType::Error, place, action, true);
+  }
 }
 
 }  // namespace zvr

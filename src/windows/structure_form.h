@@ -3,8 +3,10 @@
 // the main window's services through TWindowHost.
 #pragma once
 
+#include <QAction>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "foundation/settings.h"
@@ -52,5 +54,10 @@ class TStructureForm : public QWidget {
 // A hint "short|long" as tool tip (short part) and status-line text (long part); a hint
 // without "|" is both.
 void SetHint(QWidget* widget, const QString& hint);
+void SetHint(QAction* action, const QString& hint);
+
+// Runs the handler of a control or a command; an error goes to the error report, never
+// into the toolkit's event loop.
+void Guarded(const char* place, const char* action, const std::function<void()>& handler);
 
 }  // namespace zvr

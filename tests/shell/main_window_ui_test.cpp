@@ -23,6 +23,7 @@
 
 using namespace zvr;
 using zvr::test::ReadAll;
+using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
 namespace fs = std::filesystem;
 
@@ -30,15 +31,6 @@ namespace {
 
 TChannelForm& Trap(THydraulicsForm& main) {
   return *static_cast<TChannelForm*>(main.Form(TStructureKind::Trapezoidal));
-}
-
-void TypeAndTab(TEntryField* field, const QString& text) {
-  field->setFocus(Qt::TabFocusReason);
-  QTRY_VERIFY(field->hasFocus());
-  field->selectAll();
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Tab);
-  QApplication::processEvents();
 }
 
 void WriteText(const std::string& path, const std::string& text) {

@@ -22,6 +22,7 @@
 #include "foundation/units.h"
 #include "shell/main_window.h"
 #include "windows/dialogs.h"
+#include "windows/entry_field.h"
 
 namespace zvr::test {
 
@@ -105,6 +106,17 @@ class TUiFixture {
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Puts the focus into the field, replaces its text and leaves it with Tab.
+inline void TypeAndTab(TEntryField* field, const QString& text) {
+  QVERIFY(field != nullptr);
+  field->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(field->hasFocus());
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+  QApplication::processEvents();
 }
 
 // The test program's main: a private XDG_RUNTIME_DIR and the offscreen platform unless

@@ -13,23 +13,13 @@
 
 using namespace zvr;
 using zvr::test::ReadAll;
+using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
 
 namespace {
 
 TChannelForm& Window(THydraulicsForm& main, TStructureKind kind) {
   return *static_cast<TChannelForm*>(main.Form(kind));
-}
-
-// Puts the focus into the field, replaces its text and leaves it with Tab.
-void TypeAndTab(TEntryField* field, const QString& text) {
-  QVERIFY(field != nullptr);
-  field->setFocus(Qt::TabFocusReason);
-  QTRY_VERIFY(field->hasFocus());
-  field->selectAll();
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Tab);
-  QApplication::processEvents();
 }
 
 void ShowPage(TChannelForm& form, int page) {
