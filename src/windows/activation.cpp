@@ -1,13 +1,11 @@
 // What the structure windows do to the record, without any window.
 #include "windows/activation.h"
 
-#include <cmath>
-#include <initializer_list>
-
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_page.h"
+#include "windows/channel_ranges.h"
 
 namespace zvr {
 
@@ -21,7 +19,7 @@ bool IsChannel(TStructureKind kind) {
 std::size_t SlotCount(TStructureKind kind) { return ProjectKeys(kind).size(); }
 
 // 10^-dp, the smallest step of the display precision.
-double Step(int extra = 0) { return std::pow(10.0, -(Settings().DecimalPlaces + extra)); }
+double Step(int extra = 0) { return DecimalStep(Settings().DecimalPlaces + extra); }
 
 void SetLower(TStructure& s, std::size_t slot, double lower) { s.Inputs[slot].Lower = lower; }
 
