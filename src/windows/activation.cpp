@@ -57,7 +57,8 @@ void SetChannelBounds(TStructure& s, TStructureKind kind) {
   }
 }
 
-// The culverts' lower-bound step, which UpdateDecimalPlaces and ChangeUnits run.
+// The culverts' lower-bound step, which UpdateDecimalPlaces and ChangeUnits run; a
+// channel has none.
 void CulvertLowerBoundStep(TStructure& s, TStructureKind kind) {
   if (kind == TStructureKind::Pipe)
     InitPipeLowerBounds(s);
@@ -79,7 +80,7 @@ void SetDependentBounds(TStructure& s, TStructureKind kind) {
 // upper bound carries the water surface's bounds down with it).
 void ClampIntoBounds(TStructure& s, TStructureKind kind, bool raise) {
   for (int pass = 0; pass < 2; ++pass) {
-    if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
+    CulvertLowerBoundStep(s, kind);
     SetDependentBounds(s, kind);
     for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
       TDataField& field = s.Inputs[k];
@@ -126,7 +127,7 @@ void UpdateInputRanges(TStructure& s, TStructureKind kind) {
 
 void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page,
                          const TPageCompute& compute) {
-  if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
+  CulvertLowerBoundStep(s, kind);
   UpdateInputRanges(s, kind);
   if (!Settings().RecomputeNeeded) return;
   if (compute)
