@@ -64,8 +64,6 @@ void ReopenLogFile(const std::string& path) {
 
 void CloseLogFile() { CloseTextFile(LogFile()); }
 
-bool LogFileOpen() { return LogFile().handle != nullptr; }
-
 void WriteLogLine(const std::string& text) {
   if (Settings().LogEnabled) WriteRaw(LogFile(), text);
 }
