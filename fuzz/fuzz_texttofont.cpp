@@ -10,6 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   zvr::TFontDesc font;
   zvr::TextToFont(text, font);
-  (void)zvr::FontToText(font);
+  zvr::TFontDesc back;
+  zvr::TextToFont(zvr::FontToText(font), back);
+  if (back != font) std::abort();
   return 0;
 }

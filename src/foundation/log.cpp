@@ -34,6 +34,13 @@ std::string TimeText(const char* format) {
 
 std::string DateTimeText() { return CurrentDateText() + " " + CurrentTimeText(); }
 
+// The heading of the log and the debug file: program, publisher, "title (date time)".
+void WriteHeading(TTextFile& file, const std::string& title) {
+  WriteLine(file, CenterText(ProgramLine(), ' ', 80));
+  WriteLine(file, CenterText(kPublisherName, ' ', 80));
+  WriteLine(file, CenterText(title + " (" + DateTimeText() + ")", ' ', 80));
+}
+
 void WriteRaw(TTextFile& file, const std::string& text) {
   if (!file.handle) return;
   WriteLine(file, text);
@@ -51,9 +58,7 @@ std::string CurrentDateText() { return TimeText("%x"); }
 void OpenLogFile(const std::string& path) {
   CloseLogFile();
   OpenTextFile(LogFile(), path, TOpenMode::Write, false);
-  WriteLine(LogFile(), CenterText(ProgramLine(), ' ', 80));
-  WriteLine(LogFile(), CenterText(kPublisherName, ' ', 80));
-  WriteLine(LogFile(), CenterText("Log File (" + DateTimeText() + ")", ' ', 80));
+  WriteHeading(LogFile(), "Log File");
   std::fflush(LogFile().handle);
 }
 
@@ -64,8 +69,6 @@ void ReopenLogFile(const std::string& path) {
 
 void CloseLogFile() { CloseTextFile(LogFile()); }
 
-bool LogFileOpen() { return LogFile().handle != nullptr; }
-
 void WriteLogLine(const std::string& text) {
   if (Settings().LogEnabled) WriteRaw(LogFile(), text);
 }
@@ -74,9 +77,7 @@ void OpenDebugFile(const std::string& path) {
   CloseDebugFile();
   OpenTextFile(DebugFile(), path, TOpenMode::Write, false);
   Settings().DebugFileOpen = true;
-  WriteLine(DebugFile(), CenterText(ProgramLine(), ' ', 80));
-  WriteLine(DebugFile(), CenterText(kPublisherName, ' ', 80));
-  WriteLine(DebugFile(), CenterText("Debug File (" + DateTimeText() + ")", ' ', 80));
+  WriteHeading(DebugFile(), "Debug File");
   WriteLine(DebugFile(), std::string(80, '-'));
 }
 

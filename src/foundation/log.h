@@ -28,7 +28,6 @@ std::string CurrentDateText();
 void OpenLogFile(const std::string& path);
 void ReopenLogFile(const std::string& path);  // for appending, after a snapshot
 void CloseLogFile();
-bool LogFileOpen();
 // One line to the log when LogEnabled and the log is open; otherwise nothing.
 void WriteLogLine(const std::string& text);
 

@@ -252,8 +252,6 @@ double StrToReal(std::string_view text) {
   throw ZvrError(message);
 }
 
-void ExchangeReals(double& a, double& b) { std::swap(a, b); }
-
 std::string ReportValueLine(std::string_view description, std::string_view unitLabel,
                             std::size_t descriptionWidth, int trailingBlanks, int decimals,
                             std::size_t valueWidth, double value) {

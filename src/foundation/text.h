@@ -36,7 +36,6 @@ std::string FormatScientific(double value, int digits);
 double StrToReal(std::string_view text);
 // The same without any report: false when the text is not a number.
 bool TryStrToReal(std::string_view text, double& value);
-void ExchangeReals(double& a, double& b);
 
 // Report lines. b trailing blanks line up decimal points: 2 for dp decimals,
 // 1 for dp+1, 0 for dp+2.

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,20 +45,22 @@ struct TCliOptions {
   std::string format = "csv";
 };
 
-const std::map<std::string, TStructureKind> kKinds{{"trapezoidal", TStructureKind::Trapezoidal},
-                                                   {"circular", TStructureKind::Circular},
-                                                   {"box", TStructureKind::Box},
-                                                   {"pipe", TStructureKind::Pipe}};
+// In the order of TStructureKind, and of the channel pages.
+const std::vector<std::string> kStructureNames{"trapezoidal", "circular", "box", "pipe"};
 const std::vector<std::string> kPageNames{"critical", "normal", "rating", "profile"};
 
 bool IsChannel(TStructureKind kind) {
   return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
 }
 
-int PageIndex(const std::string& name) {
-  for (std::size_t i = 0; i < kPageNames.size(); ++i)
-    if (kPageNames[i] == name) return static_cast<int>(i);
+int IndexIn(const std::vector<std::string>& names, const std::string& name) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
   return -1;
+}
+
+int PageIndex(const std::string& name) {
+  return IndexIn(kPageNames, name);
 }
 
 // A fresh program state with the options of the command line; messages meant for a
@@ -198,17 +199,17 @@ TResultTable CollectTable(const TStructure& s, TStructureKind kind, int page) {
     std::vector<double> row;
     for (std::size_t c = 1; c <= captions.size(); ++c) {
       const TOutputField& out = s.Outputs[c];
-      t.columns.push_back({WithUnit(captions[c - 1], out.UnitLabel), decimals[c - 1]});
+      const std::string caption = WithUnit(captions[c - 1], out.UnitLabel);
+      t.columns.push_back({caption, decimals[c - 1]});
       row.push_back(s.Table[c][1]);
-      t.outputs.push_back({static_cast<int>(c), WithUnit(captions[c - 1], out.UnitLabel),
-                           s.Table[c][1], decimals[c - 1], out.Note});
+      t.outputs.push_back({static_cast<int>(c), caption, s.Table[c][1], decimals[c - 1], out.Note});
     }
     t.rows.push_back(row);
     return t;
   }
   std::vector<int> decimals(kTableColumns, dp);
   int rows = 0;
-  if (kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular) {
+  if (IsChannel(kind)) {
     const bool trap = kind == TStructureKind::Trapezoidal;
     if (page == 2) {
       decimals = {dp, dp, dp, dp + 1, dp + 1, dp + 1, dp, dp};
@@ -326,7 +327,7 @@ void AddCommonOptions(CLI::App& command, TCliOptions& options, std::string& stru
   command.add_option("PROJECT", options.project, "project file (.ZVR)")->required();
   command.add_option("--structure,-s", structure, "structure whose section is read")
       ->required()
-      ->check(CLI::IsMember({"trapezoidal", "circular", "box", "pipe"}));
+      ->check(CLI::IsMember(kStructureNames));
   command
       .add_option("--units", units, "unit system of the results (default english); the section's "
                                     "own units are converted on reading")
@@ -349,11 +350,13 @@ int Main(int argc, char** argv) {
   CLI::App* report = app.add_subcommand(
       "report", "write the 80-column report of a page (channels) or the culvert report");
   AddCommonOptions(*report, options, structure, units);
+  std::vector<std::string> pagesOrAll = kPageNames;
+  pagesOrAll.push_back("all");
   report
       ->add_option("--page", options.page,
                    "channel page: critical, normal, rating, profile or all (default: the page "
                    "saved in the project)")
-      ->check(CLI::IsMember({"critical", "normal", "rating", "profile", "all"}));
+      ->check(CLI::IsMember(pagesOrAll));
 
   CLI::App* table = app.add_subcommand(
       "table", "write the result table of the computed page, with headings, outputs and notes");
@@ -362,7 +365,7 @@ int Main(int argc, char** argv) {
       ->add_option("--page", options.page,
                    "channel page: critical, normal, rating or profile (default: the page saved "
                    "in the project)")
-      ->check(CLI::IsMember({"critical", "normal", "rating", "profile"}));
+      ->check(CLI::IsMember(kPageNames));
   table->add_option("--format", options.format, "csv (default) or json")
       ->check(CLI::IsMember({"csv", "json"}));
 
@@ -371,7 +374,7 @@ int Main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return app.exit(error);
   }
-  options.kind = kKinds.at(structure);
+  options.kind = static_cast<TStructureKind>(IndexIn(kStructureNames, structure));
   options.metric = units == "metric";
   try {
     if (!IsChannel(options.kind) && !options.page.empty() && options.page != "all")

@@ -64,6 +64,12 @@ void CheckSingleLine(std::string_view text) {
     throw ZvrError("A line end cannot be written into an INI value (" + std::string(text) + ")");
 }
 
+std::string KeyLine(std::string_view key, std::string_view value) {
+  std::string line(key);
+  line.append(1, '=').append(value);
+  return line;
+}
+
 // Inserts a line before position, making sure the line before it is ended.
 void InsertLine(TIniFile& ini, std::size_t position, std::string text) {
   if (position > 0 && ini.Lines[position - 1].End.empty()) ini.Lines[position - 1].End = ini.LineEnd;
@@ -194,19 +200,19 @@ void WriteIniString(TIniFile& ini, std::string_view section, std::string_view ke
     std::string header(1, '[');
     header.append(section).append(1, ']');
     InsertLine(ini, ini.Lines.size(), std::move(header));
-    InsertLine(ini, ini.Lines.size(), std::string(key) + "=" + std::string(value));
+    InsertLine(ini, ini.Lines.size(), KeyLine(key, value));
     return;
   }
   for (std::size_t i = range->first; i < range->second; ++i) {
     const auto kv = KeyValue(ini.Lines[i].Text);
     if (!kv || !SameName(kv->first, key)) continue;
-    if (kv->second != value) ini.Lines[i].Text = std::string(kv->first) + "=" + std::string(value);
+    if (kv->second != value) ini.Lines[i].Text = KeyLine(kv->first, value);
     return;
   }
   // After the section's last line that is not blank, so blank separators stay in place.
   std::size_t position = range->second;
   while (position > range->first && TrimBlanks(ini.Lines[position - 1].Text).empty()) --position;
-  InsertLine(ini, position, std::string(key) + "=" + std::string(value));
+  InsertLine(ini, position, KeyLine(key, value));
 }
 
 void WriteIniInteger(TIniFile& ini, std::string_view section, std::string_view key, int value) {

@@ -36,6 +36,11 @@ void Call(const std::function<void()>& f) {
 
 std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 
+// The debug file: "Debug" in the folder of the debug-folder name.
+std::string DebugFilePath(const TTempFiles& files) {
+  return (fs::path(files[TTempFile::DebugFolder]).parent_path() / "Debug").string();
+}
+
 }  // namespace
 
 bool CopyProjectWithHeader(const std::string& source, const std::string& target,
@@ -166,7 +171,7 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
   s.CommandLine = args;
   s.WorkingProjectFile = files[TTempFile::WorkingCopy];
   if (s.DebugEnabled)
-    OpenDebugFile((fs::path(files[TTempFile::DebugFolder]).parent_path() / "Debug").string());
+    OpenDebugFile(DebugFilePath(files));
   OpenLogFile(files[TTempFile::MessageLog]);
   s.LogEnabled = !s.DebugEnabled;
   if (DetailTableOn()) {
@@ -195,7 +200,7 @@ void ExitFiles(const TTempFiles& files, const std::string& settingsPath,
   // The debug file is none of the six: in debug mode it stays for whoever asked for it,
   // and so does the folder that holds it.
   if (s.DebugEnabled) return;
-  RemoveFile((fs::path(files[TTempFile::DebugFolder]).parent_path() / "Debug").string(), false);
+  RemoveFile(DebugFilePath(files), false);
   RemoveTempFolder();
 }
 

@@ -1,13 +1,11 @@
 // What the structure windows do to the record, without any window.
 #include "windows/activation.h"
 
-#include <cmath>
-#include <initializer_list>
-
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_page.h"
+#include "windows/channel_ranges.h"
 
 namespace zvr {
 
@@ -21,7 +19,7 @@ bool IsChannel(TStructureKind kind) {
 std::size_t SlotCount(TStructureKind kind) { return ProjectKeys(kind).size(); }
 
 // 10^-dp, the smallest step of the display precision.
-double Step(int extra = 0) { return std::pow(10.0, -(Settings().DecimalPlaces + extra)); }
+double Step(int extra = 0) { return DecimalStep(Settings().DecimalPlaces + extra); }
 
 void SetLower(TStructure& s, std::size_t slot, double lower) { s.Inputs[slot].Lower = lower; }
 
@@ -59,7 +57,8 @@ void SetChannelBounds(TStructure& s, TStructureKind kind) {
   }
 }
 
-// The culverts' lower-bound step, which UpdateDecimalPlaces and ChangeUnits run.
+// The culverts' lower-bound step, which UpdateDecimalPlaces and ChangeUnits run; a
+// channel has none.
 void CulvertLowerBoundStep(TStructure& s, TStructureKind kind) {
   if (kind == TStructureKind::Pipe)
     InitPipeLowerBounds(s);
@@ -81,7 +80,7 @@ void SetDependentBounds(TStructure& s, TStructureKind kind) {
 // upper bound carries the water surface's bounds down with it).
 void ClampIntoBounds(TStructure& s, TStructureKind kind, bool raise) {
   for (int pass = 0; pass < 2; ++pass) {
-    if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
+    CulvertLowerBoundStep(s, kind);
     SetDependentBounds(s, kind);
     for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
       TDataField& field = s.Inputs[k];
@@ -128,7 +127,7 @@ void UpdateInputRanges(TStructure& s, TStructureKind kind) {
 
 void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page,
                          const TPageCompute& compute) {
-  if (!IsChannel(kind)) CulvertLowerBoundStep(s, kind);
+  CulvertLowerBoundStep(s, kind);
   UpdateInputRanges(s, kind);
   if (!Settings().RecomputeNeeded) return;
   if (compute)

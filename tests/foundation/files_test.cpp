@@ -15,17 +15,13 @@ namespace {
 
 class FilesTest : public CoreTest {};
 
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 TEST_F(FilesTest, AppendAndCopy) {
   const std::string src = Path("a.txt"), dst = Path("b.txt");
   EXPECT_FALSE(FileAppend(Path("missing.txt"), dst));
   EXPECT_FALSE(std::filesystem::exists(dst));
   std::string big(5000, 'x');
   big += "end";
-  WriteText(src, big);
+  Write(src, big);
   EXPECT_TRUE(FileAppend(src, dst));  // destination created
   EXPECT_TRUE(FileAppend(src, dst));
   EXPECT_EQ(ReadAll(dst), big + big);
@@ -48,7 +44,7 @@ TEST_F(FilesTest, TextFilesWriteCrLfAndReadEitherLineEnd) {
   EXPECT_EQ(ReadAll(Path("r.txt")),
             "one\r\n---\r\n\r\n" + std::string(80, '=') +
                 "\r\nBRAVENTOR Hydraulics for Windows, Version 2.0.1\r\n");
-  WriteText(Path("lf.txt"), "a\nb\r\nc");
+  Write(Path("lf.txt"), "a\nb\r\nc");
   OpenTextFile(f, Path("lf.txt"), TOpenMode::Read, false);
   std::vector<std::string> lines;
   for (std::string line; ReadLine(f, line);) lines.push_back(line);
@@ -77,7 +73,7 @@ TEST_F(FilesTest, TemporaryFilesLiveInAPrivateFolder) {
 
 TEST_F(FilesTest, RemoveFileWarnsOnlyWhenAsked) {
   const std::string log = StartLog();
-  WriteText(Path("x"), "x");
+  Write(Path("x"), "x");
   RemoveFile(Path("x"), true);
   EXPECT_FALSE(std::filesystem::exists(Path("x")));
   RemoveFile(Path("x"), false);

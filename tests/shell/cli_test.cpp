@@ -40,9 +40,6 @@ class CliTest : public CoreTest {
     run.err = ReadAll(Path("err"));
     return run;
   }
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
   // A trapezoidal project of the defaults with a few values changed, in English units.
   std::string Project(int method) {
     TStructure s;

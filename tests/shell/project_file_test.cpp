@@ -33,9 +33,6 @@ class ProjectFileTest : public CoreTest {
     callbacks.SetMainCaption = [this] { calls.push_back("Caption"); };
     callbacks.SetBusy = [this](bool on) { calls.push_back(on ? "Busy" : "Idle"); };
   }
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
 
   TProjectCallbacks callbacks;
   std::vector<TFileDialogRequest> requests;

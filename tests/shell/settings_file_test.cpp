@@ -10,12 +10,7 @@
 namespace zvr::test {
 namespace {
 
-class SettingsFileTest : public CoreTest {
- protected:
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-};
+class SettingsFileTest : public CoreTest {};
 
 TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
   const std::string path = Path("zvr.ini");

@@ -51,6 +51,10 @@ class CoreTest : public ::testing::Test {
     return path;
   }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
+  // Makes the file hold exactly text.
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
 
   std::vector<std::pair<TMsgType, std::string>> shown;
   std::filesystem::path dir;

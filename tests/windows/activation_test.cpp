@@ -12,9 +12,6 @@ namespace {
 
 class ActivationTest : public CoreTest {
  protected:
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
   // A trapezoidal section in English units with some keys changed.
   std::string TrapProject(double flowLine, double waterSurface, double increments, int method) {
     TStructure s;

@@ -8,12 +8,7 @@
 namespace zvr::test {
 namespace {
 
-class ProjectSectionsTest : public CoreTest {
- protected:
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-};
+class ProjectSectionsTest : public CoreTest {};
 
 // The trapezoidal defaults, English units, in slot order 1 to 14.
 TStructure TrapDefaults() {
