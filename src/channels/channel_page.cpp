@@ -13,9 +13,6 @@
 namespace zvr {
 
 namespace {
-bool IsChannel(TStructureKind kind) {
-  return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
-}
 bool IsPage(int page) { return page >= kCriticalPage && page <= kProfilePage; }
 
 struct ClearRecomputeOnExit {

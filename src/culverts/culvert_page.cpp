@@ -7,10 +7,6 @@
 
 namespace zvr {
 
-bool IsCulvert(TStructureKind kind) {
-  return kind == TStructureKind::Pipe || kind == TStructureKind::Box;
-}
-
 void UpdateCulvertTableHeaders(TStructure& s) {
   for (std::size_t c = 1; c <= kCulvertTableHeadings.size(); ++c)
     s.TableHeaders[c] = ReplaceParenthesised(kCulvertTableHeadings[c - 1],

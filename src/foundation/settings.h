@@ -11,6 +11,13 @@ namespace zvr {
 
 enum class TStructureKind : std::uint8_t { Trapezoidal = 0, Circular = 1, Box = 2, Pipe = 3 };
 
+inline bool IsChannel(TStructureKind kind) {
+  return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
+}
+inline bool IsCulvert(TStructureKind kind) {
+  return kind == TStructureKind::Pipe || kind == TStructureKind::Box;
+}
+
 struct TProgramSettings {
   // Options (settings file, options dialog)
   std::uint8_t MetricUnits = 0;  // 0 English units, any other value S.I.

@@ -49,9 +49,6 @@ struct TCliOptions {
 const std::vector<std::string> kStructureNames{"trapezoidal", "circular", "box", "pipe"};
 const std::vector<std::string> kPageNames{"critical", "normal", "rating", "profile"};
 
-bool IsChannel(TStructureKind kind) {
-  return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
-}
 
 int IndexIn(const std::vector<std::string>& names, const std::string& name) {
   for (std::size_t i = 0; i < names.size(); ++i)

@@ -34,9 +34,6 @@ constexpr int kResourcePanelWidth = 130;  // designed widths of the status panel
 constexpr int kBusyLightWidth = 19;
 
 std::size_t IndexOf(TStructureKind kind) { return kind == TStructureKind::Circular ? 1 : 0; }
-bool IsChannel(TStructureKind kind) {
-  return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
-}
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 

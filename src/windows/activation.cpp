@@ -11,9 +11,6 @@ namespace zvr {
 
 namespace {
 
-bool IsChannel(TStructureKind kind) {
-  return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
-}
 
 // Input slots the kind uses.
 std::size_t SlotCount(TStructureKind kind) { return ProjectKeys(kind).size(); }
