@@ -15,7 +15,6 @@ inline constexpr std::array<std::string_view, 8> kCulvertTableHeadings = {
     "Flow Rate",    "Tailwater Depth", "HW Inlet Ctrl",   "HW Outlet Ctrl",
     "Normal Depth", "Critical Depth",  "Depth at Outlet", "Outlet Vel."};
 
-
 // Headings 1 to 8 of TableHeaders: base heading and output slot c's unit label in the
 // current unit system, "Flow Rate (cfs)".
 void UpdateCulvertTableHeaders(TStructure& s);

@@ -29,9 +29,12 @@ TEST_F(FilesTest, AppendAndCopy) {
   EXPECT_EQ(ReadAll(dst), big);
   FileCopy(Path("*.txt"), dst);  // a wildcard name is never a source
   EXPECT_EQ(ReadAll(dst), big);
-  StartLog();
+  const std::string log = StartLog();
   FileCopy(src, Path("no/such/folder/c.txt"));
   EXPECT_TRUE(shown.empty());  // reported to the log only
+  CloseLogFile();
+  const std::string last = ReadLines(log).back();
+  EXPECT_TRUE(last.ends_with(") Copy File:Unable to copy file")) << last;
 }
 
 TEST_F(FilesTest, TextFilesWriteCrLfAndReadEitherLineEnd) {
