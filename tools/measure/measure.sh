@@ -20,7 +20,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-tree=$(cd "${tree:-$(git rev-parse --show-toplevel 2>/dev/null || pwd)}" && pwd)
+tree=$(cd "${tree:-$here/../..}" && pwd)  # default: the tree this script belongs to
 [ -d "$tree/src/core" ] || { echo "measure.sh: $tree has no src/core" >&2; exit 2; }
 
 # The edit to trace: a GUI test that types a pipe diameter and leaves the field.
