@@ -293,7 +293,10 @@ TSketch CulvertProfile(const TStructure& s, TStructureKind kind, int row, const 
   k.Lines.push_back(StructureLine({{-a, eli}, {0, eli}, {l, elo}, {l + a, elo}}));  // invert
   k.Lines.push_back(StructureLine({{0, eli + d}, {l, elo + d}}));                     // crown
 
-  double wallUp = d, wallDown = d;  // headwalls above the inverts
+  // Headwalls above the inverts: half the barrel's height above its crown, or a fifth
+  // above the highest water.
+  constexpr double kWallHeight = 1.5, kWallAboveWater = 1.2;
+  double wallUp = kWallHeight * d, wallDown = kWallHeight * d;
   if (CulvertRowHasResults(s, kind, row)) {
     const double base = o.headwaterElevations ? eli : 0;
     const double hwi = Cell(s, kColHWInlet, row) - base;
@@ -325,9 +328,8 @@ TSketch CulvertProfile(const TStructure& s, TStructureKind kind, int row, const 
     k.Water = {{-a, eli},   {-a, eli + pool},  {0, eli + pool},      {0, eli + inlet},
                {l, elo + outlet}, {l, elo + tail}, {l + a, elo + tail}, {l + a, elo},
                {l, elo},    {0, eli}};
-    constexpr double kWallAbove = 1.2;  // headwalls stand above the highest water
-    wallUp = kWallAbove * std::max({d, hwi, hwo});
-    wallDown = kWallAbove * std::max(d, tw);
+    wallUp = std::max(wallUp, kWallAboveWater * std::max(hwi, hwo));
+    wallDown = std::max(wallDown, kWallAboveWater * tw);
   }
   k.Lines.push_back(StructureLine({{0, eli + d}, {0, eli + wallUp}}));
   k.Lines.push_back(StructureLine({{l, elo + d}, {l, elo + wallDown}}));
