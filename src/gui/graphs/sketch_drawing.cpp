@@ -8,6 +8,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 namespace zvr {
 
@@ -56,15 +57,47 @@ QPolygonF Polygon(const std::vector<TSketchPoint>& points, const TMapping& map) 
   return polygon;
 }
 
-// Text with its top-left corner at at, moved inside bounds where it would stick out.
-void DrawLabel(QPainter& painter, const QRectF& bounds, QPointF at, const QString& text) {
-  const QFontMetricsF metrics(painter.font(), painter.device());
-  const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
-  const double x = std::clamp(at.x(), bounds.left(), std::max(bounds.left(), bounds.right() - size.width()));
-  const double y = std::clamp(at.y(), bounds.top(), std::max(bounds.top(), bounds.bottom() - size.height()));
-  painter.drawText(QRectF(QPointF(x, y), size), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   text);
-}
+// Writes labels inside bounds, each clear of those written before: a label that would
+// cover another moves down or up by a line, nearer places first.
+class TLabelWriter {
+ public:
+  TLabelWriter(QPainter& painter, const QRectF& bounds) : painter_(painter), bounds_(bounds) {}
+
+  // Text with its top-left corner at at, as near there as the bounds and the other
+  // labels allow.
+  void Write(QPointF at, const QString& text) {
+    const QFontMetricsF metrics(painter_.font(), painter_.device());
+    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    const QRectF first = Inside(QRectF(at, size));
+    QRectF chosen = first;
+    constexpr int kTries = 6;  // lines up and down a label may move
+    for (int i = 0; i <= 2 * kTries; ++i) {
+      const double shift = (i % 2 == 1 ? 1 : -1) * ((i + 1) / 2) * size.height();
+      const QRectF candidate = Inside(first.translated(0, shift));
+      if (std::none_of(placed_.begin(), placed_.end(),
+                       [&](const QRectF& r) { return r.intersects(candidate); })) {
+        chosen = candidate;
+        break;
+      }
+    }
+    placed_.push_back(chosen);
+    painter_.drawText(chosen, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  }
+
+ private:
+  QRectF Inside(QRectF r) const {
+    const double right = std::max(bounds_.left(), bounds_.right() - r.width());
+    const double bottom = std::max(bounds_.top(), bounds_.bottom() - r.height());
+    const double x = std::clamp(r.left(), bounds_.left(), right);
+    const double y = std::clamp(r.top(), bounds_.top(), bottom);
+    r.moveTopLeft(QPointF(x, y));
+    return r;
+  }
+
+  QPainter& painter_;
+  QRectF bounds_;
+  std::vector<QRectF> placed_;
+};
 
 }  // namespace
 
@@ -97,7 +130,14 @@ void DrawSketch(QPainter& painter, const QRectF& rect, const TSketch& sketch) {
   // Room for a line of labels above and below and for the scale note.
   const QRectF labels = rect.adjusted(gap, gap, -gap, -gap);
   const double below = sketch.ScaleNote.empty() ? line : 2 * line;
-  const QRectF area = rect.adjusted(line, 1.5 * line, -line, -below);
+  // Lines that end on the right edge (a profile's) write their labels beyond it.
+  double beyond = 0;
+  for (const TSketchLine& l : sketch.Lines)
+    if (!l.Label.empty() && !l.Points.empty() && l.Points.back().X >= sketch.XMax)
+      beyond = std::max(beyond, gap + metrics.horizontalAdvance(QString::fromStdString(l.Label)));
+  constexpr double kMostForLabels = 0.35;  // of the rect's width
+  beyond = std::min(beyond, kMostForLabels * rect.width());
+  const QRectF area = rect.adjusted(line, 1.5 * line, -line - beyond, -below);
   if (area.width() <= 1 || area.height() <= 1) {
     painter.restore();
     return;
@@ -127,31 +167,31 @@ void DrawSketch(QPainter& painter, const QRectF& rect, const TSketch& sketch) {
     painter.drawLine(b - QPointF(0, tick), b + QPointF(0, tick));
   }
 
-  // Labels: a line's beside its last point, a level's above its left end, a dimension's
-  // centred above it.
+  // Labels: a level's above its left end, a dimension's centred above it, a line's beside
+  // its last point; the earlier keep their places.
   painter.setPen(QPen(Qt::black));
-  for (const TSketchLine& l : sketch.Lines) {
-    if (l.Label.empty() || l.Points.empty()) continue;
-    const QPointF end = map(l.Points.back());
-    DrawLabel(painter, labels, end + QPointF(gap, -line / 2), QString::fromStdString(l.Label));
+  TLabelWriter writer(painter, labels);
+  // The scale note first: it keeps its corner.
+  if (!sketch.ScaleNote.empty()) {
+    const QString note = QString::fromStdString(sketch.ScaleNote);
+    writer.Write(QPointF(labels.right() - metrics.horizontalAdvance(note), labels.bottom() - line),
+                 note);
   }
   for (const TSketchLevel& l : sketch.Levels) {
     if (l.Label.empty()) continue;
     const QPointF start = map(std::min(l.XFrom, l.XTo), l.Y);
-    DrawLabel(painter, labels, start + QPointF(gap, -line - unit), QString::fromStdString(l.Label));
+    writer.Write(start + QPointF(2 * gap, -line - unit), QString::fromStdString(l.Label));
   }
   for (const TSketchDimension& d : sketch.Dimensions) {
     if (d.Label.empty()) continue;
     const QString text = QString::fromStdString(d.Label);
     const QPointF middle = (map(d.XFrom, d.Y) + map(d.XTo, d.Y)) / 2;
-    DrawLabel(painter, labels, middle - QPointF(metrics.horizontalAdvance(text) / 2, line + tick),
-              text);
+    writer.Write(middle - QPointF(metrics.horizontalAdvance(text) / 2, line + tick), text);
   }
-  if (!sketch.ScaleNote.empty()) {
-    const QString note = QString::fromStdString(sketch.ScaleNote);
-    DrawLabel(painter, labels,
-              QPointF(labels.right() - metrics.horizontalAdvance(note), labels.bottom() - line),
-              note);
+  for (const TSketchLine& l : sketch.Lines) {
+    if (l.Label.empty() || l.Points.empty()) continue;
+    const QPointF end = map(l.Points.back());
+    writer.Write(end + QPointF(gap, -line / 2), QString::fromStdString(l.Label));
   }
   painter.restore();
 }
