@@ -236,6 +236,32 @@ TEST_F(SketchTest, GoverningHeadwaterIsSolidTheOtherDashed) {
   EXPECT_TRUE(sawInlet && sawOutlet);
 }
 
+TEST_F(SketchTest, DebugModeHeadwaterElevationsGiveTheSameSketch) {
+  // In debug mode the table holds headwater elevations (headwater + upstream invert); each
+  // record is sketched in the mode it was computed in.
+  const TStructure plain = Computed(TStructureKind::Pipe, kCulvertPage);
+  std::vector<TSketch> plainSketches;
+  for (int row = 1; row <= 11; ++row)
+    plainSketches.push_back(SketchFor(plain, TStructureKind::Pipe, kCulvertPage, row));
+  Settings().DebugEnabled = true;
+  const TStructure debug = Computed(TStructureKind::Pipe, kCulvertPage);
+  const double eli = plain.Inputs[pipe::kUpstreamInvert].Value;
+  ASSERT_NE(eli, 0);
+  for (int row = 1; row <= 11; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    ASSERT_DOUBLE_EQ(Cell(debug, kColHWInlet, row), Cell(plain, kColHWInlet, row) + eli);
+    const TSketch& a = plainSketches[static_cast<std::size_t>(row - 1)];
+    const TSketch b = SketchFor(debug, TStructureKind::Pipe, kCulvertPage, row);
+    ASSERT_EQ(a.Levels.size(), b.Levels.size());
+    for (std::size_t i = 0; i < a.Levels.size(); ++i) {
+      EXPECT_DOUBLE_EQ(a.Levels[i].Y, b.Levels[i].Y);
+      EXPECT_EQ(a.Levels[i].Label, b.Levels[i].Label);
+    }
+    ASSERT_EQ(a.Water.size(), b.Water.size());
+    for (std::size_t i = 0; i < a.Water.size(); ++i) EXPECT_DOUBLE_EQ(a.Water[i].Y, b.Water[i].Y);
+  }
+}
+
 TEST_F(SketchTest, ProfileShowsBedSurfaceCriticalDepthAndTheSelectedRow) {
   const TStructure s = Computed(TStructureKind::Trapezoidal, kProfilePage);
   ASSERT_EQ(s.FilledRows, 10);

@@ -168,7 +168,8 @@ class SketchDrawingTest : public QObject {
     const QPen pen(Qt::green, 3);
     painter.setPen(pen);
     painter.setBrush(Qt::red);
-    DrawSketch(painter, QRectF(50, 50, 200, 100), SketchFor(s, TStructureKind::Pipe, kCulvertPage, 4));
+    const TSketch sketch = SketchFor(s, TStructureKind::Pipe, kCulvertPage, 4);
+    DrawSketch(painter, QRectF(50, 50, 200, 100), sketch);
     QCOMPARE(painter.pen(), pen);
     QCOMPARE(painter.brush(), QBrush(Qt::red));
     QVERIFY(!painter.hasClipping());
