@@ -200,8 +200,8 @@ TSketch ChannelSection(const TStructure& s, TStructureKind kind, int page, int r
   return k;  // to scale
 }
 
-// The profile page: bed from the inputs, water surface and selected row from the table,
-// critical and normal depth along the bed from the output slots.
+// The profile page: bed (and a pipe's crown) from the inputs, water surface and selected
+// row from the table, critical and normal depth along the bed from the output slots.
 TSketch ChannelProfile(const TStructure& s, TStructureKind kind, int row, const TLabelOptions& o) {
   const bool circular = kind == TStructureKind::Circular;
   const double x1 = s.Inputs[circular ? circ::kStartStation : trap::kStartStation].Value;
@@ -221,6 +221,12 @@ TSketch ChannelProfile(const TStructure& s, TStructureKind kind, int row, const 
   TSketchLine bedLine;
   for (double x : stations) bedLine.Points.push_back({x, bed(x)});
   k.Lines.push_back(bedLine);
+  if (circular) {  // the pipe's crown, one diameter above the bed
+    TSketchLine crown;
+    for (const TSketchPoint& p : bedLine.Points)
+      crown.Points.push_back({p.X, p.Y + s.Inputs[circ::kDiameter].Value});
+    k.Lines.push_back(crown);
+  }
 
   const auto alongBed = [&](double depth, const std::string& label) {
     if (!IsDepth(depth)) return;

@@ -303,6 +303,23 @@ TEST_F(SketchTest, ProfileShowsBedSurfaceCriticalDepthAndTheSelectedRow) {
             "vertical scale \u00d7 " + std::to_string(static_cast<int>(k.VerticalExaggeration)));
 }
 
+TEST_F(SketchTest, CircularProfileShowsTheCrownOneDiameterAboveTheBed) {
+  const TStructure s = Computed(TStructureKind::Circular, kProfilePage);
+  ASSERT_GE(s.FilledRows, 1);
+  const double D = s.Inputs[circ::kDiameter].Value;
+  const TSketch k = SketchFor(s, TStructureKind::Circular, kProfilePage, 1);
+  const auto structure = LinesOf(k, TSketchRole::Structure);
+  ASSERT_EQ(structure.size(), 2u);  // bed and crown
+  const TSketchLine& bed = *structure[0];
+  const TSketchLine& crown = *structure[1];
+  ASSERT_EQ(bed.Points.size(), crown.Points.size());
+  for (std::size_t i = 0; i < bed.Points.size(); ++i) {
+    EXPECT_DOUBLE_EQ(crown.Points[i].X, bed.Points[i].X);
+    EXPECT_NEAR(crown.Points[i].Y - bed.Points[i].Y, D, 1e-9);
+  }
+  EXPECT_NEAR(bed.Points[0].Y, Cell(s, kFlowLineColumn, 1), 1e-9);
+}
+
 TEST_F(SketchTest, FailedComputationGivesTheStructureWithoutWater) {
   struct Case {
     const char* name;
