@@ -3,7 +3,6 @@
 #include "graphs/sketch_drawing.h"
 
 #include <QFontMetricsF>
-#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
