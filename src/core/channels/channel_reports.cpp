@@ -41,11 +41,11 @@ struct ReportSlots {
   int station, spacing, sections, flowLine, waterSurface;
   int startDepth, increment, increments;
 };
-constexpr ReportSlots kTrapSlots{trap::kFlowRate,     trap::kBottomSlope,   trap::kManningN,
+constexpr ReportSlots kTrapReport{trap::kFlowRate,     trap::kBottomSlope,   trap::kManningN,
                                  trap::kStartStation, trap::kChannelLength, trap::kSections,
                                  trap::kFlowLine,     trap::kWaterSurface,  trap::kStartDepth,
                                  trap::kDepthIncrement, trap::kIncrements};
-constexpr ReportSlots kCircSlots{circ::kFlowRate,     circ::kBottomSlope,   circ::kManningN,
+constexpr ReportSlots kCircReport{circ::kFlowRate,     circ::kBottomSlope,   circ::kManningN,
                                  circ::kStartStation, circ::kChannelLength, circ::kSections,
                                  circ::kFlowLine,     circ::kWaterSurface,  circ::kStartDepth,
                                  circ::kDepthIncrement, circ::kIncrements};
@@ -137,7 +137,7 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
   const bool trap = kind == TStructureKind::Trapezoidal;
   if (page < kCriticalPage || page > kProfilePage) return lines;
   if (!trap && kind != TStructureKind::Circular) return lines;
-  const ReportSlots& slot = trap ? kTrapSlots : kCircSlots;
+  const ReportSlots& slot = trap ? kTrapReport : kCircReport;
   const TStructureLayout& layout = ChannelLayout(kind);
   const int dp = Settings().DecimalPlaces;
   auto in = [&](int k) { return s.Inputs[static_cast<std::size_t>(k)].Value; };

@@ -5,6 +5,7 @@
 #include "channel_records.h"
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
+#include "foundation/input_slots.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -65,14 +66,14 @@ TEST_F(FieldsPageTest, DefaultsRestoreValuesOnly) {
   s.Inputs[1].Value = 7;
   s.Inputs[1].Lower = 5;
   s.Inputs[6].Value = 2;
-  SetTrapDefaults(s);
+  SetDefaults(s, TStructureKind::Trapezoidal);
   EXPECT_EQ(s.Inputs[1].Value, 200);
   EXPECT_EQ(s.Inputs[1].Lower, 5);
   EXPECT_EQ(s.Inputs[6].Value, 6);
   TStructure c = CircRecord();
   c.Inputs[4].Value = 1;
   c.Inputs[13].Value = 3;
-  SetCircDefaults(c);
+  SetDefaults(c, TStructureKind::Circular);
   EXPECT_EQ(c.Inputs[4].Value, 6);
   EXPECT_EQ(c.Inputs[13].Value, 3);
 }

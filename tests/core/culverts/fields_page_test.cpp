@@ -3,6 +3,7 @@
 
 #include "culverts/culvert_page.h"
 #include "culverts/performance_curve.h"
+#include "foundation/input_slots.h"
 #include "culvert_fixture.h"
 
 namespace zvr::test {
@@ -49,13 +50,14 @@ TEST_F(CulvertFieldsTest, LowerBoundsFollowDecimalPlacesAndTheDownstreamInvert) 
   Settings().DecimalPlaces = 2;
   s.Inputs[7].Value = 5;
   s.Inputs[1].Value = 4.25;
-  InitPipeLowerBounds(s);  // alone: values stay
+  // Alone: values stay.
+  SetFieldLowerBounds(s, TStructureKind::Pipe, Settings().DecimalPlaces, IsMetric());
   EXPECT_EQ(s.Inputs[8].Lower, 5.01);
   EXPECT_EQ(s.Inputs[1].Lower, 0.01);
   EXPECT_EQ(s.Inputs[1].Value, 4.25);
   TStructure b = Box();
   Settings().DecimalPlaces = 3;
-  InitBoxLowerBounds(b);
+  SetFieldLowerBounds(b, TStructureKind::Box, Settings().DecimalPlaces, IsMetric());
   EXPECT_EQ(b.Inputs[2].Lower, 0.001);
   EXPECT_EQ(b.Inputs[5].Lower, 0.0001);
   EXPECT_EQ(b.Inputs[10].Lower, 0.001);
@@ -80,7 +82,7 @@ TEST_F(CulvertFieldsTest, DefaultStepAloneRestoresValues) {
   TStructure s = Pipe();
   s.Inputs[1].Value = 9;
   s.Inputs[1].Lower = 2;
-  InitPipeDefaults(s);
+  SetDefaults(s, TStructureKind::Pipe);
   EXPECT_EQ(s.Inputs[1].Value, 3.0);
   EXPECT_EQ(s.Inputs[1].Lower, 2);
 }
