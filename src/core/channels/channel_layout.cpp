@@ -144,8 +144,8 @@ const TStructureLayout& ChannelLayout(TStructureKind kind) {
                                             "Select the computation method", kPages, kTrapFields,
                                             kPanels, trapTables, kSelects};
   static const TStructureLayout circular{TStructureKind::Circular, "Circular Channel", "Circular",
-                                         "MDICircForm", kCircSlots, "", kPages, kCircFields, kPanels,
-                                         circTables, kSelects};
+                                         "MDICircForm", kCircSlots, "", kPages, kCircFields,
+                                         kPanels, circTables, kSelects};
   return kind == TStructureKind::Circular ? circular : trapezoidal;
 }
 

@@ -35,21 +35,6 @@ constexpr std::size_t kReportWidth = 80;
 constexpr std::size_t kCellWidth = 10;
 constexpr double kScientificFrom = 1000000;  // table cells of this magnitude or more
 
-// Input slots of the quantities a report prints, by channel kind.
-struct ReportSlots {
-  int flow, slope, n;
-  int station, spacing, sections, flowLine, waterSurface;
-  int startDepth, increment, increments;
-};
-constexpr ReportSlots kTrapReport{trap::kFlowRate,     trap::kBottomSlope,   trap::kManningN,
-                                 trap::kStartStation, trap::kChannelLength, trap::kSections,
-                                 trap::kFlowLine,     trap::kWaterSurface,  trap::kStartDepth,
-                                 trap::kDepthIncrement, trap::kIncrements};
-constexpr ReportSlots kCircReport{circ::kFlowRate,     circ::kBottomSlope,   circ::kManningN,
-                                 circ::kStartStation, circ::kChannelLength, circ::kSections,
-                                 circ::kFlowLine,     circ::kWaterSurface,  circ::kStartDepth,
-                                 circ::kDepthIncrement, circ::kIncrements};
-
 struct ResultLine {
   std::string_view description, label;
   int trailingBlanks;
@@ -137,10 +122,12 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
   const bool trap = kind == TStructureKind::Trapezoidal;
   if (page < kCriticalPage || page > kProfilePage) return lines;
   if (!trap && kind != TStructureKind::Circular) return lines;
-  const ReportSlots& slot = trap ? kTrapReport : kCircReport;
   const TStructureLayout& layout = ChannelLayout(kind);
   const int dp = Settings().DecimalPlaces;
-  auto in = [&](int k) { return s.Inputs[static_cast<std::size_t>(k)].Value; };
+  // The input named by its trapezoidal slot.
+  auto in = [&](int trapSlot) {
+    return s.Inputs[static_cast<std::size_t>(ChannelSlot(kind, trapSlot))].Value;
+  };
   auto value = [&](std::string_view description, std::string_view label, int decimals,
                    int trailingBlanks, double v) {
     lines.push_back(ReportValueLine(description, label, kDescriptionWidth, trailingBlanks,
@@ -157,9 +144,9 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
   lines.push_back(ColumnHeading());
   lines.push_back(DashLine());
 
-  if (page != kRatingPage) value("Flow Rate", "cfs", dp, 2, in(slot.flow));
-  value("Channel Bottom Slope", "ft/ft", dp + 2, 0, in(slot.slope));
-  value("Manning's Roughness Coefficient (n-value)", "", dp + 2, 0, in(slot.n));
+  if (page != kRatingPage) value("Flow Rate", "cfs", dp, 2, in(trap::kFlowRate));
+  value("Channel Bottom Slope", "ft/ft", dp + 2, 0, in(trap::kBottomSlope));
+  value("Manning's Roughness Coefficient (n-value)", "", dp + 2, 0, in(trap::kManningN));
   if (trap) {
     value("Channel Left Side Slope (horizontal/vertical)", "", dp, 2, in(trap::kLeftSlope));
     value("Channel Right Side Slope (horizontal/vertical)", "", dp, 2, in(trap::kRightSlope));
@@ -169,18 +156,18 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
   }
   if (page == kRatingPage) {
     lines.emplace_back();
-    value("Minimum Flow Depth", "ft", dp, 2, in(slot.startDepth));
+    value("Minimum Flow Depth", "ft", dp, 2, in(trap::kStartDepth));
     value("Maximum Flow Depth", "ft", dp, 2,
-          in(slot.startDepth) + in(slot.increments) * in(slot.increment));
-    value("Incremental Head", "ft", dp, 2, in(slot.increment));
+          in(trap::kStartDepth) + in(trap::kIncrements) * in(trap::kDepthIncrement));
+    value("Incremental Head", "ft", dp, 2, in(trap::kDepthIncrement));
   } else if (page == kProfilePage) {
     lines.emplace_back();
-    value("Flow-Line Elevation at Starting Station", "ft", dp, 2, in(slot.flowLine));
-    value("Water Surface Elevation at Starting Station", "ft", dp, 2, in(slot.waterSurface));
-    value("Starting Channel Station", "ft", dp, 2, in(slot.station));
+    value("Flow-Line Elevation at Starting Station", "ft", dp, 2, in(trap::kFlowLine));
+    value("Water Surface Elevation at Starting Station", "ft", dp, 2, in(trap::kWaterSurface));
+    value("Starting Channel Station", "ft", dp, 2, in(trap::kStartStation));
     value("Ending Channel station", "ft", dp, 2,
-          in(slot.station) + (in(slot.sections) - 1) * in(slot.spacing));
-    value("Channel Length", "ft", dp, 2, in(slot.spacing));
+          in(trap::kStartStation) + (in(trap::kSections) - 1) * in(trap::kChannelLength));
+    value("Channel Length", "ft", dp, 2, in(trap::kChannelLength));
   }
 
   lines.emplace_back();

@@ -11,7 +11,8 @@ namespace zvr {
 namespace {
 
 void InitCulvertFields(TStructure& s, TStructureKind kind) {
-  for (std::size_t k = InputSlots(kind).size() + 1; k <= kInputSlots; ++k) s.Inputs[k] = TDataField{};
+  for (std::size_t k = InputSlots(kind).size() + 1; k <= kInputSlots; ++k)
+    s.Inputs[k] = TDataField{};
   // Output slots: the units of the eight table columns.
   constexpr std::string_view outputs[] = {"cfs", "ft", "ft", "ft", "ft", "ft", "ft", "fps"};
   for (std::size_t k = 1; k <= kOutputSlots; ++k)

@@ -78,7 +78,8 @@ std::optional<double> BoundValue(const TBound& bound, const TStructure& s, TStru
       return sloped ? 0 : DecimalStep(dp);
     }
     case TBoundRule::ChartScale: {
-      const auto upper = ScaleUpperLimit(kind, culvert_detail::WholePart(InputValue(s, bound.input)));
+      const int chart = culvert_detail::WholePart(InputValue(s, bound.input));
+      const auto upper = ScaleUpperLimit(kind, chart);
       if (!upper) return std::nullopt;
       return *upper;
     }
