@@ -9,6 +9,7 @@
 #include "channel_records.h"
 #include "channels/channel_page.h"
 #include "channels/channel_reports.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "support/fixture.h"
 
@@ -134,7 +135,7 @@ TEST_F(ReportTest, ReportsMatchTheirGoldenFiles) {
 TEST_F(ReportTest, WriterRecomputesItsPage) {
   TStructure s = TrapRecord();
   UpdateChannelPage(s, TStructureKind::Trapezoidal, kNormalPage);
-  s.Inputs[1].Value = 100;  // changed after the last computation
+  s.Inputs[trap::kFlowRate].Value = 100;  // changed after the last computation
   UpdateNormReportFile(s, TStructureKind::Trapezoidal, Path("norm.txt"));
   const double yn = s.Table[1][1];
   UpdateChannelPage(s, TStructureKind::Trapezoidal, kNormalPage);
@@ -150,8 +151,8 @@ TEST_F(ReportTest, ResultLineWithNoteAndMiddleDots) {
   Settings().MetricUnits = 1;
   SetUnitConstants();
   TStructure s = CircRecord();
-  s.Inputs[1].Value = 0.028316846;
-  s.Inputs[4].Value = 0.9144;
+  s.Inputs[circ::kFlowRate].Value = 0.028316846;
+  s.Inputs[circ::kDiameter].Value = 0.9144;
   UpdateCritReportFile(s, TStructureKind::Circular, Path("crit.txt"));
   const auto lines = ReadLines(Path("crit.txt"));
   std::string depthLine;

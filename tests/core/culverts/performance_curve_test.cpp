@@ -12,6 +12,7 @@
 #include "culverts/culvert_layout.h"
 #include "culverts/performance_curve.h"
 #include "culverts/pipe_barrel.h"
+#include "foundation/input_slots.h"
 #include "culvert_fixture.h"
 
 namespace zvr::test {
@@ -103,7 +104,7 @@ TEST_F(PerformanceCurveTest, InletControlIsAtLeastTheCriticalEnergy) {
     const std::size_t o = isPipe ? 0 : 1;
     const double d = uniform(1, 12);
     c.Inputs[1].Value = d;
-    if (!isPipe) c.Inputs[2].Value = uniform(1, 12);
+    if (!isPipe) c.Inputs[pipe::kChart].Value = uniform(1, 12);
     c.Inputs[2 + o].Value = isPipe ? 1 + run / 2 % 3 : 8 + run / 2 % 6;
     c.Inputs[3 + o].Value = 1 + run / 12 % 2;
     c.Inputs[6 + o].Value = uniform(20, 600);
@@ -117,8 +118,8 @@ TEST_F(PerformanceCurveTest, InletControlIsAtLeastTheCriticalEnergy) {
     for (int i = 1; i <= 21; ++i) {
       const double q = c.Table[kColFlowRate][i];
       const CriticalFlow critical =
-          isPipe ? PipeCriticalDepth(d, c.Inputs[4].Value, q)
-                 : BoxCriticalDepth(c.Inputs[2].Value, d, c.Inputs[5].Value, q);
+          isPipe ? PipeCriticalDepth(d, c.Inputs[pipe::kManningN].Value, q)
+                 : BoxCriticalDepth(c.Inputs[pipe::kChart].Value, d, c.Inputs[pipe::kEntranceLoss].Value, q);
       const double hc = critical.Depth + critical.VelocityHead;
       EXPECT_GE(c.Table[kColHWInlet][i], hc) << run << " row " << i;
       EXPECT_GT(c.Table[kColHWInlet][i], 0.0) << run << " row " << i;
@@ -295,10 +296,10 @@ TEST_F(PerformanceCurveTest, ErrorPlaceInDebugMode) {
   const std::string log = StartLog();
   Settings().DebugEnabled = true;
   TStructure s = Pipe();
-  s.Inputs[6].Value = 0;
+  s.Inputs[pipe::kLength].Value = 0;
   Pipe_HeadWater(s);
   TStructure b = Box();
-  b.Inputs[7].Value = 0;
+  b.Inputs[box::kLength].Value = 0;
   Box_HeadWater(b);
   CloseLogFile();
   const std::string text = ReadAll(log);
@@ -325,7 +326,7 @@ TEST_F(PerformanceCurveTest, DebugModeShowsElevations) {
 
 TEST_F(PerformanceCurveTest, AdverseBoxHasNormalDepthEqualToTheRise) {
   TStructure s = Box();
-  s.Inputs[9].Value = -1;  // upstream invert below the downstream one
+  s.Inputs[box::kUpstreamInvert].Value = -1;  // upstream invert below the downstream one
   Box_HeadWater(s);
   for (int i = 1; i <= 11; ++i) EXPECT_EQ(s.Table[kColNormalDepth][i], 7.0) << i;
   EXPECT_TRUE(s.ComputationNotes.empty());
@@ -334,9 +335,9 @@ TEST_F(PerformanceCurveTest, AdverseBoxHasNormalDepthEqualToTheRise) {
 TEST_F(PerformanceCurveTest, BoxDepthAtOutletCutToTheRise) {
   // Rise 1 ft, tailwaters from 3 ft up, upstream invert 0.5: outlet control, TW > rise.
   TStructure s = Box();
-  s.Inputs[2].Value = 1.0;
-  s.Inputs[9].Value = 0.5;
-  s.Inputs[13].Value = 3.0;
+  s.Inputs[box::kRise].Value = 1.0;
+  s.Inputs[box::kUpstreamInvert].Value = 0.5;
+  s.Inputs[box::kStartTailwater].Value = 3.0;
   Box_HeadWater(s);
   int outletRows = 0;
   for (int i = 1; i <= 11; ++i) {
@@ -442,11 +443,11 @@ TEST_F(PerformanceCurveTest, RunsAreIndependentOfEachOther) {
 TEST_F(PerformanceCurveTest, Traces) {
   const std::string path = StartTrace(-1, {});
   TStructure s = Pipe();
-  s.Inputs[11].Value = 0;
+  s.Inputs[pipe::kIncrements].Value = 0;
   Pipe_HeadWater(s);
   Settings().DebugLevel = 0;  // the box's lines need level 0 or more, the pipe's level -1
   TStructure b = Box();
-  b.Inputs[12].Value = 0;
+  b.Inputs[box::kIncrements].Value = 0;
   Box_HeadWater(b);
   const auto lines = TraceLines(path);
   const std::vector<std::string> expected = {

@@ -25,6 +25,7 @@
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
 #include "foundation/files.h"
+#include "foundation/input_slots.h"
 #include "inputs/activation.h"
 #include "foundation/project_sections.h"
 #include "shell/about.h"
@@ -54,7 +55,7 @@ void WriteText(const std::string& path, const std::string& text) {
 void WriteTrapProject(const std::string& path, double manningN) {
   TStructure s;
   InitStructureFields(s, TStructureKind::Trapezoidal);
-  s.Inputs[3].Value = manningN;
+  s.Inputs[trap::kManningN].Value = manningN;
   WriteProjectData(s, TStructureKind::Trapezoidal, 0, path);
 }
 
@@ -397,13 +398,13 @@ class MainWindowTest : public QObject {
     const std::string firstText = ReadAll(first);
     QCOMPARE(firstText.find("Input.FlowRate=500.0") != std::string::npos, answer == QMessageBox::Save);
     if (answer == QMessageBox::Cancel) {
-      QCOMPARE(s.Inputs[1].Value, 500.0);
+      QCOMPARE(s.Inputs[box::kSpan].Value, 500.0);
       QCOMPARE(Settings().ProjectFileName, first);
       QCOMPARE(f.fileRequests.size(), dialogs);
       return;
     }
-    QCOMPARE(s.Inputs[1].Value, 200.0);
-    QCOMPARE(s.Inputs[3].Value, open ? 0.03 : 0.04);
+    QCOMPARE(s.Inputs[box::kSpan].Value, 200.0);
+    QCOMPARE(s.Inputs[box::kChart].Value, open ? 0.03 : 0.04);
     QCOMPARE(Settings().ProjectFileName.find('*') == std::string::npos, open);
   }
 
@@ -554,7 +555,7 @@ class MainWindowTest : public QObject {
       main.Action("ComputeButton")->trigger();
       TStructure expected;
       InitTrapFields(expected);
-      expected.Inputs[1].Value = 345;
+      expected.Inputs[trap::kFlowRate].Value = 345;
       UpdateInputRanges(expected, TStructureKind::Trapezoidal);
       UpdateChannelPage(expected, TStructureKind::Trapezoidal, 0);
       QCOMPARE(s.Table[1][1], expected.Table[1][1]);
@@ -580,7 +581,7 @@ class MainWindowTest : public QObject {
       f.answers.push_back(QMessageBox::Save);
       QVERIFY(f.CloseMain());
     }
-    if (command != "switch" && command != "close") QCOMPARE(s.Inputs[1].Value, 345.0);
+    if (command != "switch" && command != "close") QCOMPARE(s.Inputs[box::kSpan].Value, 345.0);
     if (command != "compute")
       QVERIFY(ReadAll(project).find("Input.FlowRate=345.0000000") != std::string::npos);
     QVERIFY(f.messages.empty());

@@ -9,6 +9,7 @@
 #include "support/ui_fixture.h"
 #include "channels/channel_layout.h"
 #include "channels/channel_page.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "graphs/graph_form.h"
 #include "shell/customize_dialog.h"
@@ -60,7 +61,7 @@ class ChannelWindowTest : public QObject {
     // The same record computed apart gives the figures on screen.
     TStructure expected;
     InitTrapFields(expected);
-    expected.Inputs[1].Value = 300;
+    expected.Inputs[trap::kFlowRate].Value = 300;
     UpdateInputRanges(expected, TStructureKind::Trapezoidal);
     UpdateChannelPage(expected, TStructureKind::Trapezoidal, kNormalPage);
     QCOMPARE(s.Table[1][1], expected.Table[1][1]);
