@@ -52,13 +52,13 @@ TEST_F(FieldsPageTest, CircularSetLeavesSlots13And14) {
   InitCircFields(s);
   EXPECT_EQ(s.Inputs[trap::kFlowRate].Value, 100);
   EXPECT_EQ(s.Inputs[trap::kManningN].Value, 0.013);
-  EXPECT_EQ(s.Inputs[trap::kSections].Lower, 200.0001);
-  EXPECT_EQ(s.Inputs[trap::kStartDepth].Value, 10);
+  EXPECT_EQ(s.Inputs[circ::kWaterSurface].Lower, 200.0001);
+  EXPECT_EQ(s.Inputs[circ::kIncrements].Value, 10);
   EXPECT_EQ(s.Inputs[trap::kDepthIncrement].Value, 0.7);
   EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 10);
   EXPECT_EQ(s.Inputs[trap::kIncrements].UnitLabel, "");
   Settings().MetricUnits = 1;
-  EXPECT_DOUBLE_EQ(CircRecord().Inputs[9].Lower, 60.9601);
+  EXPECT_DOUBLE_EQ(CircRecord().Inputs[circ::kWaterSurface].Lower, 60.9601);
 }
 
 TEST_F(FieldsPageTest, DefaultsRestoreValuesOnly) {
@@ -72,10 +72,11 @@ TEST_F(FieldsPageTest, DefaultsRestoreValuesOnly) {
   EXPECT_EQ(s.Inputs[trap::kBottomWidth].Value, 6);
   TStructure c = CircRecord();
   c.Inputs[circ::kDiameter].Value = 1;
-  c.Inputs[13].Value = 3;
+  constexpr std::size_t kUnused = circ::kIncrements + 1;  // the circular set leaves it alone
+  c.Inputs[kUnused].Value = 3;
   SetDefaults(c, TStructureKind::Circular);
   EXPECT_EQ(c.Inputs[circ::kDiameter].Value, 6);
-  EXPECT_EQ(c.Inputs[13].Value, 3);
+  EXPECT_EQ(c.Inputs[kUnused].Value, 3);
 }
 
 TEST_F(FieldsPageTest, OutputLabelsByPage) {

@@ -96,8 +96,8 @@ const EndedEarlyCase kEndedEarlyCases[] = {
     // Depths 0.5 − 0.1·(r − 1) reach 0 at row 6: 0/0 there.
     {"trapezoidal rating ended by a fault", TStructureKind::Trapezoidal, kRatingPage,
      [](TStructure& s) {
-       s.Inputs[circ::kIncrements].Value = 0.5;
-       s.Inputs[13].Value = -0.1;
+       s.Inputs[trap::kStartDepth].Value = 0.5;
+       s.Inputs[trap::kDepthIncrement].Value = -0.1;
      },
      11, 5},
     // The third section of 0.001 cfs in a 500,000 ft pipe divides by zero (standard-step

@@ -141,7 +141,7 @@ TEST_F(TableTest, SteepChannelIsRejected) {
     SCOPED_TRACE(c.noteWording);
     const std::string log = StartLog();
     TStructure s = c.circular ? CircRecord() : TrapRecord();
-    s.Inputs[2].Value = 0.05;
+    s.Inputs[trap::kBottomSlope].Value = 0.05;
     c.circular ? Circ_StandardStep(s) : Trap_StandardStep(s);
     EXPECT_EQ(FilledRows(s), 0);
     EXPECT_GT(s.Outputs[9].Value, 0);

@@ -21,7 +21,7 @@ TEST_F(CulvertFieldsTest, PipeFieldSet) {
   EXPECT_EQ(s.Inputs[pipe::kEntranceLoss].Upper, 100);
   EXPECT_EQ(s.Inputs[pipe::kUpstreamInvert].Lower, 0.01);  // above the downstream invert 0
   EXPECT_EQ(s.Inputs[pipe::kIncrements].Upper, 99);
-  EXPECT_EQ(s.Inputs[14].UnitLabel, "");
+  EXPECT_EQ(s.Inputs[kInputSlots].UnitLabel, "");  // the slot the pipe does not use
   EXPECT_EQ(s.Outputs[1].UnitLabel, "cfs");
   EXPECT_EQ(s.Outputs[7].UnitLabel, "ft");
   EXPECT_EQ(s.Outputs[8].UnitLabel, "fps");
@@ -34,7 +34,8 @@ TEST_F(CulvertFieldsTest, BoxFieldSet) {
   EXPECT_EQ(s.Inputs[box::kChart].Lower, 8);
   EXPECT_EQ(s.Inputs[box::kScale].Upper, 3);
   EXPECT_EQ(s.Inputs[box::kEntranceLoss].Upper, 1);
-  EXPECT_EQ(s.Inputs[box::kUpstreamInvert].Lower, -1000000);  // the box may be horizontal or adverse
+  // The box may be horizontal or adverse.
+  EXPECT_EQ(s.Inputs[box::kUpstreamInvert].Lower, -1000000);
   EXPECT_EQ(s.Inputs[box::kStartFlow].Lower, 0.01);     // a positive starting flow
   EXPECT_EQ(s.Inputs[box::kTailwaterIncrement].Kind, TUnitKind::Length);
   EXPECT_EQ(s.Outputs[8].UnitLabel, "fps");

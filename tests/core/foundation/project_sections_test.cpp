@@ -116,13 +116,13 @@ TEST_F(ProjectSectionsTest, PageUnitsAndSeparators) {
   Write(path, "[Circular]\r\nComputation.Method=1\r\n");
   Settings().MetricUnits = 1;
   TStructure s;
-  s.Inputs[trap::kLeftSlope].Value = 7;
+  s.Inputs[circ::kDiameter].Value = 7;
   const TSectionRead result = ReadProjectSection(s, TStructureKind::Circular, path, 0);
   EXPECT_EQ(result.Outcome, TSectionOutcome::Read);
   EXPECT_FALSE(result.HadValues);
   EXPECT_TRUE(result.Metric);
   EXPECT_EQ(result.Page, 1);
-  EXPECT_EQ(s.Inputs[trap::kLeftSlope].Value, 7);
+  EXPECT_EQ(s.Inputs[circ::kDiameter].Value, 7);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -135,7 +135,7 @@ TEST_F(ProjectSectionsTest, AValueThatDoesNotConvertEndsTheRead) {
   text.replace(text.find("Computation.Method=0"), 20, "Computation.Method=2");
   Write(path, text);
   TStructure s;
-  s.Inputs[13].Value = -1;
+  s.Inputs[trap::kDepthIncrement].Value = -1;
   const TSectionRead result = ReadProjectSection(s, TStructureKind::Trapezoidal, path, 0);
   EXPECT_EQ(result.Outcome, TSectionOutcome::Failed);
   EXPECT_EQ(result.FailedKey, "Input.IncrementalHead");
@@ -159,7 +159,7 @@ TEST_F(ProjectSectionsTest, AValueThatDoesNotConvertEndsTheRead) {
 
 TEST_F(ProjectSectionsTest, MissingFilesWildcardsAndTheBareNameFallback) {
   TStructure s;
-  s.Inputs[3].Value = 0.5;
+  s.Inputs[trap::kManningN].Value = 0.5;
   EXPECT_EQ(ReadProjectSection(s, TStructureKind::Trapezoidal, Path("none.zvr"), 0).Outcome,
             TSectionOutcome::NoFile);
   EXPECT_EQ(ReadProjectSection(s, TStructureKind::Trapezoidal, Path("*.ZVR"), 0).Outcome,

@@ -45,7 +45,8 @@ TEST_F(ActivationTest, AnEnglishSectionReadInSIUnitsKeepsItsValues) {
   EXPECT_EQ(read.Outcome, TSectionOutcome::Read);
   EXPECT_EQ(page, 2);
   EXPECT_NEAR(s.Inputs[trap::kFlowLine].Value, 100 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Value, 105 * kFoot, 1e-9);  // not the default flow line + 0.0001
+  // Not the default flow line + 0.0001.
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Value, 105 * kFoot, 1e-9);
   EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 0);                    // a count of 0 stays 0
   EXPECT_NEAR(s.Inputs[trap::kFlowRate].Value, 200 * UnitFactor(TUnitKind::Volume, true), 1e-9);
   EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Lower, 100 * kFoot + 0.01, 1e-9);
@@ -169,12 +170,14 @@ TEST_F(ActivationTest, CulvertInvertsConvertAgainstTheConvertedDownstreamInvert)
   ASSERT_EQ(ActivateStructure(s, TStructureKind::Pipe, Path("pipe.zvr"), page).Outcome,
             TSectionOutcome::Read);
   EXPECT_NEAR(s.Inputs[pipe::kDownstreamInvert].Value, -50 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[pipe::kUpstreamInvert].Value, -48 * kFoot, 1e-9);  // not the default invert's bound
+  // Not the default invert's bound.
+  EXPECT_NEAR(s.Inputs[pipe::kUpstreamInvert].Value, -48 * kFoot, 1e-9);
   EXPECT_NEAR(s.Inputs[pipe::kUpstreamInvert].Lower, -50 * kFoot + 0.01, 1e-9);
   EXPECT_EQ(s.Inputs[pipe::kIncrements].Value, 99);
   EXPECT_FALSE(Settings().RecomputeNeeded);
   EXPECT_EQ(s.TableHeaders[1], "Flow Rate (cu m/s)");
-  EXPECT_NEAR(s.Table[1][1], s.Inputs[pipe::kStartFlow].Value, 1e-9);  // first flow rate of the curve
+  // First flow rate of the curve.
+  EXPECT_NEAR(s.Table[1][1], s.Inputs[pipe::kStartFlow].Value, 1e-9);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -517,7 +520,8 @@ TEST_F(UnitRoundTripTest, CircularWaterSurfaceBelowTheCrown) {
   UpdateInputRanges(s, TStructureKind::Circular);
   UseUnits(true);
   ChangeStructureUnits(s, TStructureKind::Circular);
-  EXPECT_LE(s.Inputs[circ::kWaterSurface].Value, s.Inputs[circ::kWaterSurface].Upper);  // the S.I. value is one a field accepts
+  // The S.I. value is one a field accepts.
+  EXPECT_LE(s.Inputs[circ::kWaterSurface].Value, s.Inputs[circ::kWaterSurface].Upper);
   UseUnits(false);
   ChangeStructureUnits(s, TStructureKind::Circular);
   EXPECT_DOUBLE_EQ(s.Inputs[circ::kWaterSurface].Value, 202.99);
