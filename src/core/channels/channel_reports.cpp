@@ -16,6 +16,7 @@
 #include "channels/computation_guard.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
@@ -144,30 +145,37 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
   lines.push_back(ColumnHeading());
   lines.push_back(DashLine());
 
-  if (page != kRatingPage) value("Flow Rate", "cfs", dp, 2, in(trap::kFlowRate));
-  value("Channel Bottom Slope", "ft/ft", dp + 2, 0, in(trap::kBottomSlope));
-  value("Manning's Roughness Coefficient (n-value)", "", dp + 2, 0, in(trap::kManningN));
+  // An input as its record describes it: the report's label, the English unit, the
+  // decimals; a side slope is a ratio the report gives without a unit.
+  auto input = [&](int trapSlot, int trailingBlanks, bool unit = true) {
+    const TInputSlot& slot = InputSlot(kind, ChannelSlot(kind, trapSlot));
+    value(slot.reportLabel, unit ? slot.unitLabel : "", DecimalsFor(slot.decimals, dp),
+          trailingBlanks, s.Inputs[static_cast<std::size_t>(slot.slot)].Value);
+  };
+  if (page != kRatingPage) input(trap::kFlowRate, 2);
+  input(trap::kBottomSlope, 0);
+  input(trap::kManningN, 0);
   if (trap) {
-    value("Channel Left Side Slope (horizontal/vertical)", "", dp, 2, in(trap::kLeftSlope));
-    value("Channel Right Side Slope (horizontal/vertical)", "", dp, 2, in(trap::kRightSlope));
-    value("Channel Bottom Width", "ft", dp, 2, in(trap::kBottomWidth));
+    input(trap::kLeftSlope, 2, false);
+    input(trap::kRightSlope, 2, false);
+    input(trap::kBottomWidth, 2);
   } else {
-    value("Channel Diameter", "ft", dp, 2, in(circ::kDiameter));
+    input(circ::kDiameter, 2);
   }
   if (page == kRatingPage) {
     lines.emplace_back();
-    value("Minimum Flow Depth", "ft", dp, 2, in(trap::kStartDepth));
+    input(trap::kStartDepth, 2);
     value("Maximum Flow Depth", "ft", dp, 2,
           in(trap::kStartDepth) + in(trap::kIncrements) * in(trap::kDepthIncrement));
-    value("Incremental Head", "ft", dp, 2, in(trap::kDepthIncrement));
+    input(trap::kDepthIncrement, 2);
   } else if (page == kProfilePage) {
     lines.emplace_back();
-    value("Flow-Line Elevation at Starting Station", "ft", dp, 2, in(trap::kFlowLine));
-    value("Water Surface Elevation at Starting Station", "ft", dp, 2, in(trap::kWaterSurface));
-    value("Starting Channel Station", "ft", dp, 2, in(trap::kStartStation));
+    input(trap::kFlowLine, 2);
+    input(trap::kWaterSurface, 2);
+    input(trap::kStartStation, 2);
     value("Ending Channel station", "ft", dp, 2,
           in(trap::kStartStation) + (in(trap::kSections) - 1) * in(trap::kChannelLength));
-    value("Channel Length", "ft", dp, 2, in(trap::kChannelLength));
+    input(trap::kChannelLength, 2);
   }
 
   lines.emplace_back();

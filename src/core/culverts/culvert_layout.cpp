@@ -50,13 +50,18 @@ constexpr std::string_view kNHint =
     "Manning's N table|Click to select predefined Manning's roughness coefficient";
 constexpr std::string_view kELossHint =
     "Entrance loss table|Click to select predefined Entrance Loss coefficient";
+// The family's first chart: the chart number's lower bound.
+constexpr int kPipeCharts = static_cast<int>(kPipeSlots[pipe::kChart - 1].lower.value);
+constexpr int kBoxCharts = static_cast<int>(kBoxSlots[box::kChart - 1].lower.value);
 constexpr TSelectLayout kPipeSelects[] = {
-    {0, "ButtonHWChart", TSelectKind::ChartScale, pipe::kChart, pipe::kScale, 1, kChartHint, 203},
+    {0, "ButtonHWChart", TSelectKind::ChartScale, pipe::kChart, pipe::kScale, kPipeCharts,
+     kChartHint, 203},
     {0, "ButtonHWManN", TSelectKind::ManningN, pipe::kManningN, 0, 0, kNHint, 105},
     {0, "ButtonHWELoss", TSelectKind::EntranceLoss, pipe::kEntranceLoss, 0, 0, kELossHint, 209},
 };
 constexpr TSelectLayout kBoxSelects[] = {
-    {0, "ButtonHWChart", TSelectKind::ChartScale, box::kChart, box::kScale, 8, kChartHint, 203},
+    {0, "ButtonHWChart", TSelectKind::ChartScale, box::kChart, box::kScale, kBoxCharts,
+     kChartHint, 203},
     {0, "ButtonHWManN", TSelectKind::ManningN, box::kManningN, 0, 0, kNHint, 105},
     {0, "ButtonHWELoss", TSelectKind::EntranceLoss, box::kEntranceLoss, 0, 0, kELossHint, 209},
 };
