@@ -19,13 +19,13 @@ std::size_t SlotCount(TStructureKind kind) { return InputSlots(kind).size(); }
 // The culverts' lower-bound step, which UpdateDecimalPlaces and ChangeUnits run: the
 // field set's lower bounds again (several follow dp, the pipe's upstream invert follows
 // the downstream one). A channel has none.
-void CulvertLowerBoundStep(TStructure& s, TStructureKind kind, int dp) {
-  if (!IsChannel(kind)) SetFieldLowerBounds(s, kind, dp, IsMetric());
+void CulvertLowerBoundStep(TStructure& s, TStructureKind kind, int dp, bool metric) {
+  if (!IsChannel(kind)) SetFieldLowerBounds(s, kind, dp, metric);
 }
 
 // The bounds that depend on dp or on other inputs, as the range update sets them.
-void SetDependentBounds(TStructure& s, TStructureKind kind, int dp) {
-  DeriveRangeBounds(s, kind, dp, IsMetric());
+void SetDependentBounds(TStructure& s, TStructureKind kind, int dp, bool metric) {
+  DeriveRangeBounds(s, kind, dp, metric);
 }
 
 // How far a clamp raises the values below their lower bounds.
@@ -42,10 +42,10 @@ enum class TRaise {
 // computations' to handle when reading (a low water surface starts at critical depth
 // with its warning, a box may slope either way, a bottom width of 0 is a triangle): such
 // a value is raised only to the slot's floor, below which no other input can make it valid.
-void ClampIntoBounds(TStructure& s, TStructureKind kind, TRaise raise, int dp) {
+void ClampIntoBounds(TStructure& s, TStructureKind kind, TRaise raise, int dp, bool metric) {
   for (int pass = 0; pass < 2; ++pass) {
-    CulvertLowerBoundStep(s, kind, dp);
-    SetDependentBounds(s, kind, dp);
+    CulvertLowerBoundStep(s, kind, dp, metric);
+    SetDependentBounds(s, kind, dp, metric);
     for (const TInputSlot& input : InputSlots(kind)) {
       TDataField& field = s.Inputs[static_cast<std::size_t>(input.slot)];
       double lower = field.Lower;
@@ -79,9 +79,9 @@ void ConvertValues(TStructure& s, TStructureKind kind) {
   }
 }
 
-void ConvertIntoBounds(TStructure& s, TStructureKind kind, TRaise raise, int dp) {
+void ConvertIntoBounds(TStructure& s, TStructureKind kind, TRaise raise, int dp, bool metric) {
   ConvertValues(s, kind);
-  ClampIntoBounds(s, kind, raise, dp);
+  ClampIntoBounds(s, kind, raise, dp, metric);
 }
 
 Slots<double, kInputSlots> InputValues(const TStructure& s) {
@@ -124,7 +124,7 @@ void InitStructureFields(TStructure& s, TStructureKind kind) {
 
 void UpdateInputRanges(TStructure& s, TStructureKind kind) {
   const int dp = Settings().DecimalPlaces;
-  SetDependentBounds(s, kind, dp);
+  SetDependentBounds(s, kind, dp, IsMetric());
   if (dp != 2) return;
   for (const TInputSlot& input : InputSlots(kind)) {
     if (input.clamp == TRangeClamp::None) continue;
@@ -136,7 +136,7 @@ void UpdateInputRanges(TStructure& s, TStructureKind kind) {
 
 void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page,
                          const TPageCompute& compute) {
-  CulvertLowerBoundStep(s, kind, Settings().DecimalPlaces);
+  CulvertLowerBoundStep(s, kind, Settings().DecimalPlaces, IsMetric());
   UpdateInputRanges(s, kind);
   if (!Settings().RecomputeNeeded) return;
   if (compute)
@@ -164,7 +164,7 @@ TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::stri
   const Slots<double, kInputSlots> read = InputValues(s);
   if (convert) ConvertValues(s, kind);
   const Slots<double, kInputSlots> converted = InputValues(s);
-  ClampIntoBounds(s, kind, TRaise::ButDependent, Settings().DecimalPlaces);
+  ClampIntoBounds(s, kind, TRaise::ButDependent, Settings().DecimalPlaces, IsMetric());
   Settings().RecomputeNeeded = true;
   UpdateDecimalPlaces(s, kind, page, compute);
   if (convert) RememberConversion(s, kind, read);
@@ -180,7 +180,7 @@ TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::st
 
 void ChangeStructureUnits(TStructure& s, TStructureKind kind) {
   const Slots<double, kInputSlots> before = InputValues(s);
-  ConvertIntoBounds(s, kind, TRaise::All, Settings().DecimalPlaces);
+  ConvertIntoBounds(s, kind, TRaise::All, Settings().DecimalPlaces, IsMetric());
   UpdateInputRanges(s, kind);
   RememberConversion(s, kind, before);
 }
@@ -188,7 +188,7 @@ void ChangeStructureUnits(TStructure& s, TStructureKind kind) {
 void ResetStructureData(TStructure& s, TStructureKind kind, int page) {
   SetDefaults(s, kind);
   LastConversion(s, kind) = {};  // fresh values: nothing to return to
-  if (IsMetric()) ConvertIntoBounds(s, kind, TRaise::All, Settings().DecimalPlaces);
+  if (IsMetric()) ConvertIntoBounds(s, kind, TRaise::All, Settings().DecimalPlaces, true);
   Settings().RecomputeNeeded = true;
   UpdateDecimalPlaces(s, kind, page);
 }

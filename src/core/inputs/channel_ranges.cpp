@@ -11,11 +11,12 @@ constexpr auto kCirc = TStructureKind::Circular;
 
 TDataField& In(TStructure& s, int slot) { return s.Inputs[static_cast<std::size_t>(slot)]; }
 
+// The bounds the slot's record derives; none of these rules depends on the unit system.
 double RangeLower(const TStructure& s, TStructureKind kind, int slot, int dp) {
-  return BoundValue(InputSlot(kind, slot).rangeLower, s, kind, dp, IsMetric()).value_or(0);
+  return BoundValue(InputSlot(kind, slot).rangeLower, s, kind, dp, false).value_or(0);
 }
 double RangeUpper(const TStructure& s, TStructureKind kind, int slot, int dp) {
-  return BoundValue(InputSlot(kind, slot).rangeUpper, s, kind, dp, IsMetric()).value_or(0);
+  return BoundValue(InputSlot(kind, slot).rangeUpper, s, kind, dp, false).value_or(0);
 }
 
 void RaiseToLower(TDataField& f) { f.Value = std::max(f.Value, f.Lower); }
