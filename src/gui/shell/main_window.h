@@ -1,6 +1,7 @@
 // The main window: the multiple-document frame that hosts one structure window at a time,
-// its menus, toolbar and status bar, the structure switch, the column fitting of result
-// tables, the project commands and the orderly shut-down.
+// its menus, toolbar and status bar. Its parts live in startup.cpp (start and end),
+// menus.cpp (menus, toolbar, commands), project_commands.cpp (the project and leaving it)
+// and mdi_host.cpp (the services for its children, the structure switch, the take-over).
 #pragma once
 
 #include <QAction>
@@ -47,7 +48,7 @@ std::optional<std::string> ConfirmChosenFile(QWidget* parent, const TFileDialogR
 // the area's where it does not.
 QRect FitIntoArea(const QRect& stored, const QRect& area);
 
-class THydraulicsForm : public QMainWindow, public TWindowHost, public TViewerHost {
+class THydraulicsForm : public QMainWindow {
   Q_OBJECT
  public:
   // The main-window start-up: command line, temporary files, log, settings, the record.
@@ -59,34 +60,14 @@ class THydraulicsForm : public QMainWindow, public TWindowHost, public TViewerHo
   // structure that was active at the last exit.
   void Start();
 
-  // TWindowHost
-  void SetBusy(bool on) override { status_->SetBusy(on); }
-  void SetStatusLine(const QString& text) override { status_->SetStatusLine(text); }
-  void EnableMainMenus(bool on) override;
-  void AdjustTable(TResultTable& table) override;
-  void SetTitlePanel(const QString& text) override { speedPanel_->setText(text); }
-  void ShowDataRange() override;
-
-  // TViewerHost
-  void SetResourceText(const QString& text) override { status_->SetResourceText(text); }
-  QPrinter& Printer() override { return *printer_; }
-  void PrintSetup() override;
-  TPageSetup& PageSetup() override { return *pageSetup_; }
+  QPrinter& Printer() { return *printer_; }
+  TPageSetup& PageSetup() { return *pageSetup_; }
   // Where a file dialog for kind opens: the folder last chosen for that kind (in this
   // run, else as the settings file keeps it); before that the project's folder, unless
   // there is none or it is the program's own (a system folder once installed), which
   // gives the user's documents folder.
-  std::string DialogFolder(TFileKind kind) const override;
-  void FolderChosen(TFileKind kind, const std::string& file) override;
-  // The take-over of a child window (viewer, graph): shown maximised; while it is the
-  // active child, the "&Structures" and "&Options" menus (with mode.HideView "&View"
-  // too) and the toolbar are hidden, the resource timer is stopped and the child's
-  // visible menus take their place, a child menu replacing the main menu of the same
-  // title. When another child becomes active they come back, that child is maximised
-  // and the timer restarts. When the child is destroyed the same happens and the
-  // Structures command of CurrentStructure runs, which makes a structure window that
-  // a report or graph had deactivated current again.
-  void TakeOver(QWidget& child, const QList<QMenu*>& menus, TTakeOver mode) override;
+  std::string DialogFolder(TFileKind kind) const;
+  void FolderChosen(TFileKind kind, const std::string& file);
   // The active take-over child, or nullptr.
   QWidget* TakenOverBy() const;
 
@@ -149,6 +130,20 @@ class THydraulicsForm : public QMainWindow, public TWindowHost, public TViewerHo
   // a command that does not move the focus (shortcut, tool button, menu) sees it. False
   // when that text is in error; the error is shown and the command should not run.
   bool CommitEntry();
+  void BuildHost();
+  void EnableMainMenus(bool on);
+  // Shows DataRangeText in the resource panel at once, whatever the panel's display.
+  void ShowDataRange();
+  void PrintSetup();
+  // The take-over of a child window (viewer, graph): shown maximised; while it is the
+  // active child, the "&Structures" and "&Options" menus (with mode.HideView "&View"
+  // too) and the toolbar are hidden, the resource timer is stopped and the child's
+  // visible menus take their place, a child menu replacing the main menu of the same
+  // title. When another child becomes active they come back, that child is maximised
+  // and the timer restarts. When the child is destroyed the same happens and the
+  // Structures command of CurrentStructure runs, which makes a structure window that
+  // a report or graph had deactivated current again.
+  void TakeOver(QWidget& child, const QList<QMenu*>& menus, TTakeOver mode);
   // The close request's answer; closeEvent closes the help window when it is accepted.
   void CloseQuery(QCloseEvent* event);
   // A question with Save, Discard and Cancel; Cancel without a presenter.
@@ -212,6 +207,7 @@ class THydraulicsForm : public QMainWindow, public TWindowHost, public TViewerHo
   std::array<TStructureForm*, kStructureKinds> forms_{};
   std::array<QMdiSubWindow*, kStructureKinds> subWindows_{};
 
+  TWindowHost host_;  // the main window's services, one copy in each child
   std::unique_ptr<QPrinter> printer_;  // the system's default printer, chosen at start-up
   TPageSetup* pageSetup_ = nullptr;
   struct TTakenOver {
