@@ -51,38 +51,35 @@ QRect FitIntoArea(const QRect& stored, const QRect& area);
 class THydraulicsForm : public QMainWindow {
   Q_OBJECT
  public:
+  // startup.cpp
   // The main-window start-up: command line, temporary files, log, settings, the record.
   // programPath names the program file; the settings file lives beside it.
   THydraulicsForm(const std::vector<std::string>& args, const std::string& programPath);
   ~THydraulicsForm() override;
-
   // The rest of the program start: the splash and the structure windows, then the
   // structure that was active at the last exit.
   void Start();
 
-  QPrinter& Printer() { return *printer_; }
-  TPageSetup& PageSetup() { return *pageSetup_; }
+  // project_commands.cpp
+  void NewProjectClick();
+  void OpenProjectClick();
+  void SaveProjectClick();
+  void SaveProjectAsClick();
+  void SetMainCaption(const std::string& projectFileName);
   // Where a file dialog for kind opens: the folder last chosen for that kind (in this
   // run, else as the settings file keeps it); before that the project's folder, unless
   // there is none or it is the program's own (a system folder once installed), which
   // gives the user's documents folder.
   std::string DialogFolder(TFileKind kind) const;
   void FolderChosen(TFileKind kind, const std::string& file);
-  // The active take-over child, or nullptr.
-  QWidget* TakenOverBy() const;
+  // The session ends the program (SIGTERM, SIGHUP, SIGINT): nothing is asked and nothing
+  // waits.
+  // Open dialogs give up; with AutoSave on the project is saved as at any exit when
+  // that needs no question, otherwise unsaved inputs go to a recovery file that the next
+  // start offers to restore; the help window closes, then the main window.
+  void EndSession();
 
-  void SetMainCaption(const std::string& projectFileName);
-  // The structure switch; no kind: only deactivates the current window.
-  void ChangeForm(std::optional<TStructureKind> kind);
-  // The window whose Structures item is checked, or nullptr.
-  TStructureForm* ActiveForm() const;
-  TStructureForm* Form(TStructureKind kind) const;
-
-  // Menu commands.
-  void NewProjectClick();
-  void OpenProjectClick();
-  void SaveProjectClick();
-  void SaveProjectAsClick();
+  // menus.cpp: the other menu commands.
   void ResetDataClick();
   void ComputeClick();
   void Customize();
@@ -93,12 +90,14 @@ class THydraulicsForm : public QMainWindow {
   void GraphClick();
   void LogFileClick();
 
-  // The session ends the program (SIGTERM, SIGHUP, SIGINT): nothing is asked and nothing
-  // waits.
-  // Open dialogs give up; with AutoSave on the project is saved as at any exit when
-  // that needs no question, otherwise unsaved inputs go to a recovery file that the next
-  // start offers to restore; the help window closes, then the main window.
-  void EndSession();
+  // mdi_host.cpp
+  // The structure switch; no kind: only deactivates the current window.
+  void ChangeForm(std::optional<TStructureKind> kind);
+  // The window whose Structures item is checked, or nullptr.
+  TStructureForm* ActiveForm() const;
+  TStructureForm* Form(TStructureKind kind) const;
+  // The active take-over child, or nullptr.
+  QWidget* TakenOverBy() const { return takenOver_; }
 
   // Dialogs a test may answer instead of a person. AskFileName returns the chosen file;
   // ExecCustomize runs the options dialog and returns its result code.
@@ -115,6 +114,8 @@ class THydraulicsForm : public QMainWindow {
   TGraphForm* Graph() const { return graph_; }
   QAction* Action(const QString& objectName) const;
   QString TitlePanel() const { return speedPanel_->text(); }
+  QPrinter& Printer() { return *printer_; }
+  TPageSetup& PageSetup() { return *pageSetup_; }
   const TTempFiles& TempFiles() const { return files_; }
   const TCommandLine& CommandLine() const { return commandLine_; }
   const std::string& SettingsPath() const { return settingsPath_; }
@@ -126,14 +127,49 @@ class THydraulicsForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // main_window.cpp
   // Takes a changed value still being typed in the active window's focused field, so that
   // a command that does not move the focus (shortcut, tool button, menu) sees it. False
   // when that text is in error; the error is shown and the command should not run.
   bool CommitEntry();
-  void BuildHost();
   void EnableMainMenus(bool on);
   // Shows DataRangeText in the resource panel at once, whatever the panel's display.
   void ShowDataRange();
+
+  // startup.cpp
+  // The first start's size: the structure windows' content where the screen has room.
+  void SizeForContent();
+  // At start-up: each recovery file left by a session's end, newest first, offered for
+  // restoring (Yes), discarding (No) or keeping until the next start (Cancel).
+  void OfferRecovery();
+
+  // project_commands.cpp
+  TProjectCallbacks ProjectCallbacks();
+  // A question with Save, Discard and Cancel; Cancel without a presenter.
+  TSaveAnswer AskSaveDiscardCancel(const QString& text);
+  std::optional<std::string> RealFileDialog(const TFileDialogRequest& request);
+  // The close request's answer; closeEvent closes the help window when it is accepted.
+  void CloseQuery(QCloseEvent* event);
+
+  // menus.cpp
+  void BuildMenus();
+  void BuildEditMenu();
+  void BuildToolBar();
+  // The current page's results as its window shows them, after the typed value is taken
+  // and the page brought up to date; nothing while a value is in error.
+  std::optional<TPageTable> CurrentPageTable();
+  // The active window's reports into a new viewer, the current page's results back in
+  // the record; false when no viewer could be opened.
+  bool UpdateReportFiles(TStructureForm& form);
+  // The graph of the active window's page, or nothing when the page has none.
+  std::optional<TGraphData> GraphIt() const;
+  void UpdateGraphEnabled();
+  // Help > Technical Support: the page in the desktop's browser, or a message saying why not.
+  void OpenSupportPage();
+
+  // mdi_host.cpp
+  // host_ filled with this window's services.
+  void BuildHost();
   void PrintSetup();
   // The take-over of a child window (viewer, graph): shown maximised; while it is the
   // active child, the "&Structures" and "&Options" menus (with mode.HideView "&View"
@@ -144,34 +180,9 @@ class THydraulicsForm : public QMainWindow {
   // Structures command of CurrentStructure runs, which makes a structure window that
   // a report or graph had deactivated current again.
   void TakeOver(QWidget& child, const QList<QMenu*>& menus, TTakeOver mode);
-  // The close request's answer; closeEvent closes the help window when it is accepted.
-  void CloseQuery(QCloseEvent* event);
-  // A question with Save, Discard and Cancel; Cancel without a presenter.
-  TSaveAnswer AskSaveDiscardCancel(const QString& text);
-  // At start-up: each recovery file left by a session's end, newest first, offered for
-  // restoring (Yes), discarding (No) or keeping until the next start (Cancel).
-  void OfferRecovery();
-  void BuildMenus();
-  void BuildEditMenu();
-  // The current page's results as its window shows them, after the typed value is taken
-  // and the page brought up to date; nothing while a value is in error.
-  std::optional<TPageTable> CurrentPageTable();
-  void BuildToolBar();
-  TProjectCallbacks ProjectCallbacks();
-  std::optional<std::string> RealFileDialog(const TFileDialogRequest& request);
-  // The active window's reports into a new viewer, the current page's results back in
-  // the record; false when no viewer could be opened.
-  bool UpdateReportFiles(TStructureForm& form);
   void SubWindowActivated(QMdiSubWindow* window);
   void ReleaseMenus();
   void TakeOverEnded(QWidget* child);
-  // The graph of the active window's page, or nothing when the page has none.
-  std::optional<TGraphData> GraphIt() const;
-  void UpdateGraphEnabled();
-  // The first start's size: the structure windows' content where the screen has room.
-  void SizeForContent();
-  // Help > Technical Support: the page in the desktop's browser, or a message saying why not.
-  void OpenSupportPage();
 
   std::vector<std::string> args_;
   TCommandLine commandLine_;

@@ -115,8 +115,6 @@ void THydraulicsForm::TakeOver(QWidget& child, const QList<QMenu*>& menus, TTake
   SubWindowActivated(frame);
 }
 
-QWidget* THydraulicsForm::TakenOverBy() const { return takenOver_; }
-
 // A window that is no child at all (the program lost the focus to a dialog) changes
 // nothing: only another child, or the end of the take-over child, gives the menus back.
 void THydraulicsForm::SubWindowActivated(QMdiSubWindow* window) {
