@@ -13,7 +13,6 @@
 #include "foundation/log.h"
 #include "foundation/scope_guard.h"
 #include "foundation/text.h"
-#include "windows/structure_window.h"
 
 namespace zvr {
 

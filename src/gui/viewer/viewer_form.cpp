@@ -147,8 +147,8 @@ std::optional<std::string> RealSaveDialog(QWidget* parent, const QString& title,
 
 }  // namespace
 
-TViewerForm::TViewerForm(const TWindowHost& host, const QString& caption, const QStringList& reportNames,
-                         int reportFileCount)
+TViewerForm::TViewerForm(const TWindowHost& host, const QString& caption,
+                         const QStringList& reportNames, int reportFileCount)
     : host_(host), reportNames_(reportNames) {
   setObjectName("ViewerForm");
   setWindowTitle(caption);

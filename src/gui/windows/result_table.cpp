@@ -218,7 +218,8 @@ void TResultTable::FitColumns(const TWindowHost& host,
     if (columnWidth(c) != w) shrink = false;
   if (shrink) w *= 2;
   for (int c = 1; c < columns; ++c) {
-    host.SetStatusLine(QStringLiteral("Resizing columns width... %1 of %2").arg(c).arg(columns - 1));
+    host.SetStatusLine(
+        QStringLiteral("Resizing columns width... %1 of %2").arg(c).arg(columns - 1));
     setColumnWidth(c - 1, w);
     QApplication::processEvents();
     if (s.CancelRequested) return;

@@ -389,12 +389,13 @@ class CulvertWindowTest : public QObject {
     std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << "";
     TStructure s;
     TRecordingHost host;
+    const TWindowHost calls = host.Host();
     std::unique_ptr<TStructureWindow> form;
     switch (TStructureKind(kind)) {
-      case TStructureKind::Pipe: form = std::make_unique<TMDIPipeForm>(s, host.Host()); break;
-      case TStructureKind::Box: form = std::make_unique<TMDIBoxForm>(s, host.Host()); break;
-      case TStructureKind::Trapezoidal: form = std::make_unique<TMDITrapForm>(s, host.Host()); break;
-      case TStructureKind::Circular: form = std::make_unique<TMDICircForm>(s, host.Host()); break;
+      case TStructureKind::Pipe: form = std::make_unique<TMDIPipeForm>(s, calls); break;
+      case TStructureKind::Box: form = std::make_unique<TMDIBoxForm>(s, calls); break;
+      case TStructureKind::Trapezoidal: form = std::make_unique<TMDITrapForm>(s, calls); break;
+      case TStructureKind::Circular: form = std::make_unique<TMDICircForm>(s, calls); break;
     }
     form->ReadProjectData(Settings().WorkingProjectFile);
     QCOMPARE(host.lines.contains(QStringLiteral("Reading project data...")), says);
