@@ -16,6 +16,7 @@
 #include "culverts/culvert_page.h"
 #include "culverts/culvert_report.h"
 #include "foundation/errors.h"
+#include "foundation/input_slots.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
 
@@ -94,7 +95,8 @@ void Sweep(benchmark::State& state, TStructureKind kind, unsigned seed, int coun
       SetUnitConstants();
       TStructure s = Defaults(kind);
       for (int k = 1; k <= slots; ++k) {
-        if (pipe && k == pipe::kUpstreamInvert) InitPipeLowerBounds(s);
+        if (pipe && k == pipe::kUpstreamInvert)  // it lies above the downstream invert
+          SetFieldLowerBounds(s, kind, Settings().DecimalPlaces, IsMetric());
         TDataField& f = s.Inputs[k];
         f.Value = Pick(rng, f.Lower, f.Upper);
         if (f.Kind == TUnitKind::None && f.Upper >= 3 && f.Upper <= 99) f.Value = std::trunc(f.Value);

@@ -50,8 +50,8 @@ TEST_F(FieldsPageTest, CircularSetLeavesSlots13And14) {
   TStructure s = TrapRecord();
   s.Inputs[trap::kDepthIncrement].Value = 0.7;
   InitCircFields(s);
-  EXPECT_EQ(s.Inputs[trap::kFlowRate].Value, 100);
-  EXPECT_EQ(s.Inputs[trap::kManningN].Value, 0.013);
+  EXPECT_EQ(s.Inputs[circ::kFlowRate].Value, 100);
+  EXPECT_EQ(s.Inputs[circ::kManningN].Value, 0.013);
   EXPECT_EQ(s.Inputs[circ::kWaterSurface].Lower, 200.0001);
   EXPECT_EQ(s.Inputs[circ::kIncrements].Value, 10);
   EXPECT_EQ(s.Inputs[trap::kDepthIncrement].Value, 0.7);

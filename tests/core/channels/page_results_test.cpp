@@ -91,7 +91,7 @@ const EndedEarlyCase kEndedEarlyCases[] = {
      11, 0},
     // S = 0.05: normal depth below critical depth, no row.
     {"trapezoidal profile on a steep slope", TStructureKind::Trapezoidal, kProfilePage,
-     [](TStructure& s) { s.Inputs[circ::kBottomSlope].Value = 0.05; },
+     [](TStructure& s) { s.Inputs[trap::kBottomSlope].Value = 0.05; },
      10, 0},
     // Depths 0.5 − 0.1·(r − 1) reach 0 at row 6: 0/0 there.
     {"trapezoidal rating ended by a fault", TStructureKind::Trapezoidal, kRatingPage,

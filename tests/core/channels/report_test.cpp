@@ -97,7 +97,7 @@ const GoldenCase kGoldenCases[] = {
      [](TStructure& s) { s.Inputs[trap::kStartStation].Value = 999700; }},
     // Steep slope: no row under the table's headings, the three supercritical notes.
     {"trap_prof_steep_en3", TStructureKind::Trapezoidal, UpdateProfReportFile, false, 3,
-     [](TStructure& s) { s.Inputs[circ::kBottomSlope].Value = 0.05; }},
+     [](TStructure& s) { s.Inputs[trap::kBottomSlope].Value = 0.05; }},
     // Capacity exceeded: the error note and zero companions.
     {"circ_norm_full_en2", TStructureKind::Circular, UpdateNormReportFile, false, 2,
      [](TStructure& s) { s.Inputs[circ::kFlowRate].Value = 500; }},

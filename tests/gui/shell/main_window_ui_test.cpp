@@ -498,7 +498,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
     QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
     main.ChangeForm(TStructureKind::Circular);
-    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 100.0);
+    QCOMPARE(main.Structure().Inputs[circ::kFlowRate].Value, 100.0);
     main.ChangeForm(TStructureKind::Trapezoidal);
     // Open Project reads the chosen file into the active window.
     f.fileAnswers.push_back(first);

@@ -348,7 +348,7 @@ class ChannelWindowTest : public QObject {
     const std::string copy = ReadAll(Settings().WorkingProjectFile);
     QVERIFY(copy.find("[Trapezoidal]") != std::string::npos);
     QVERIFY(copy.find("Input.FlowRate=321.0000000") != std::string::npos);
-    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 100.0);  // circular default
+    QCOMPARE(main.Structure().Inputs[circ::kFlowRate].Value, 100.0);  // circular default
     QCOMPARE(main.TitlePanel(), QStringLiteral(" Circular Channel - Critical Depth "));
     main.StructureAction(TStructureKind::Trapezoidal)->trigger();
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 321.0);

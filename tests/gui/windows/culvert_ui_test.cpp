@@ -272,7 +272,7 @@ class CulvertWindowTest : public QObject {
     main.ChangeForm(TStructureKind::Trapezoidal);
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 321.0);
     main.ChangeForm(TStructureKind::Circular);
-    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 77.0);
+    QCOMPARE(main.Structure().Inputs[circ::kFlowRate].Value, 77.0);
     const std::string copy = ReadAll(Settings().WorkingProjectFile);
     QVERIFY(copy.find("[PipeCulvert]") != std::string::npos);
     QVERIFY(copy.find("Input.Diameter=4.5000000") != std::string::npos);
