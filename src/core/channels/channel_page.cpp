@@ -32,6 +32,7 @@ std::array<std::string_view, kTableColumns> ChannelTableHeadings(int page) {
 
 void UpdateChannelOutputLabels(TStructure& s, TStructureKind kind, int page) {
   if (!IsChannel(kind) || !IsPage(page)) return;
+  TakeSettingsUnits(s);
   if (kind == TStructureKind::Trapezoidal)
     SetTrapOutputLabels(s, page);
   else
@@ -40,12 +41,13 @@ void UpdateChannelOutputLabels(TStructure& s, TStructureKind kind, int page) {
   const auto headings = ChannelTableHeadings(page);
   for (std::size_t c = 1; c <= kTableColumns; ++c)
     s.TableHeaders[c] = ReplaceParenthesised(
-        headings[c - 1], ConvertUnitLabel(s.Outputs[c].UnitLabel, IsMetric()));
+        headings[c - 1], ConvertUnitLabel(s.Outputs[c].UnitLabel, IsMetric(s)));
 }
 
 void UpdateChannelPage(TStructure& s, TStructureKind kind, int page) {
   if (!IsChannel(kind) || !IsPage(page)) return;
   const ClearRecomputeOnExit clearRecompute;
+  TakeSettingsUnits(s);
   const bool trap = kind == TStructureKind::Trapezoidal;
   ClearOutputNotes(s, trap ? 8 : 10);
   switch (page) {

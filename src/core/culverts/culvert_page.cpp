@@ -8,9 +8,10 @@
 namespace zvr {
 
 void UpdateCulvertTableHeaders(TStructure& s) {
+  TakeSettingsUnits(s);
   for (std::size_t c = 1; c <= kCulvertTableHeadings.size(); ++c)
     s.TableHeaders[c] = ReplaceParenthesised(kCulvertTableHeadings[c - 1],
-                                             ConvertUnitLabel(s.Outputs[c].UnitLabel, IsMetric()));
+                                             ConvertUnitLabel(s.Outputs[c].UnitLabel, IsMetric(s)));
 }
 
 void UpdateCulvertPage(TStructure& s, TStructureKind kind, bool force) {
@@ -20,6 +21,7 @@ void UpdateCulvertPage(TStructure& s, TStructureKind kind, bool force) {
     TProgramSettings& settings;
     ~ClearOnExit() { settings.RecomputeNeeded = false; }
   } clear{settings};
+  TakeSettingsUnits(s);
   if (kind == TStructureKind::Pipe)
     Pipe_HeadWater(s);
   else

@@ -75,7 +75,17 @@ struct TStructure {
   // it were not reached (a profile ended at the crown or by a fault). 0 on a page of
   // single results whose row 1 is no result (a depth at the crown).
   int FilledRows = kTableRows;
+  // The unit system of every value and label above, and the decimals the results are
+  // rounded and shown to (2 or 3); the computations and reports read them from here.
+  TUnitSystem Units = TUnitSystem::English;
+  int DecimalPlaces = 2;
 };
+
+inline bool IsMetric(const TStructure& s) { return IsMetric(s.Units); }
+
+// The program settings' unit system and decimals into the record, for the callers that
+// still keep them there.
+void TakeSettingsUnits(TStructure& s);
 
 // Rows 1 to kTableRows of every column to 0; row 0 is left alone. FilledRows becomes
 // kTableRows: a computation that ends early lowers it.
@@ -86,6 +96,7 @@ void ClearOutputNotes(TStructure& s, int count);
 
 // Converts the 14 input values (toMetric: English to S.I.) and clamps each into its
 // bounds; the bounds themselves are valid in both systems and stay as they are.
+// The record's Units becomes the system converted into.
 void ConvertStructureUnits(TStructure& s, bool toMetric);
 
 // Computation notes. AddNote appends a line and echoes it to the message log:

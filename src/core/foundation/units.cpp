@@ -12,8 +12,6 @@
 namespace zvr {
 
 namespace {
-constexpr double kEnglishManningK = 1.485918577;
-constexpr double kEnglishGravity = 32.175197;  // ft/s², the base of both systems
 constexpr double kCompareTolerance = 1e-7;
 
 double tol(double b) { return kCompareTolerance * std::fabs(b); }
@@ -23,7 +21,7 @@ double UnitFactor(TUnitKind kind, bool toMetric) {
   double factor = 1.0;
   switch (kind) {
     case TUnitKind::SmallLength: factor = 25.4; break;
-    case TUnitKind::Length: factor = 0.3048; break;
+    case TUnitKind::Length: factor = kMetresPerFoot; break;
     case TUnitKind::Volume: factor = 0.028316846; break;  // as written, not 0.3048³
     case TUnitKind::Area: factor = 0.09290304; break;
     default: break;

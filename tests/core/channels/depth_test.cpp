@@ -90,7 +90,7 @@ TEST_F(DepthTest, TrapezoidalCriticalDepthIsTheNewtonIterationAsWritten) {
       if (std::fabs(y - yOld) < 0.001) break;
     }
     double Sc = 0;
-    EXPECT_EQ(TrapSolveCriticalDepth(c.q, 0.04, c.b, c.zL, c.zR, Sc), y);
+    EXPECT_EQ(TrapSolveCriticalDepth(TUnitSystem::English, c.q, 0.04, c.b, c.zL, c.zR, Sc), y);
   }
 }
 

@@ -14,8 +14,8 @@ namespace zvr::test {
 class CulvertTest : public CoreTest {
  protected:
   void UseMetric() {
+    units = TUnitSystem::Metric;
     Settings().MetricUnits = 1;
-    SetUnitConstants();
   }
   TStructure Pipe() {
     TStructure s;
@@ -35,6 +35,9 @@ class CulvertTest : public CoreTest {
     Settings().DebugModules = std::move(modules);
     return path;
   }
+  // The unit system of the test's values, for the functions that take one.
+  TUnitSystem units = TUnitSystem::English;
+
   std::vector<std::string> TraceLines(const std::string& path) {
     CloseDebugFile();
     auto lines = ReadLines(path);

@@ -85,7 +85,7 @@ TEST_F(PerformanceCurveTest, InletControlIsAtLeastTheCriticalEnergy) {
     p.Inputs[pipe::kStartFlow].Value = q;
     p.Inputs[pipe::kIncrements].Value = 0;
     Pipe_HeadWater(p);
-    const CriticalFlow critical = PipeCriticalDepth(3, 0.024, q);
+    const CriticalFlow critical = PipeCriticalDepth(s.Units, 3, 0.024, q);
     EXPECT_DOUBLE_EQ(p.Table[kColHWInlet][1], critical.Depth + critical.VelocityHead) << q;
     EXPECT_EQ(p.ComputationNotes, q == 1.0 ? std::vector<std::string>{} : kBelowInletForms) << q;
   }
@@ -117,8 +117,8 @@ TEST_F(PerformanceCurveTest, InletControlIsAtLeastTheCriticalEnergy) {
     for (int i = 1; i <= 21; ++i) {
       const double q = c.Table[kColFlowRate][i];
       const CriticalFlow critical =
-          isPipe ? PipeCriticalDepth(d, c.Inputs[4].Value, q)
-                 : BoxCriticalDepth(c.Inputs[2].Value, d, c.Inputs[5].Value, q);
+          isPipe ? PipeCriticalDepth(s.Units, d, c.Inputs[4].Value, q)
+                 : BoxCriticalDepth(s.Units, c.Inputs[2].Value, d, c.Inputs[5].Value, q);
       const double hc = critical.Depth + critical.VelocityHead;
       EXPECT_GE(c.Table[kColHWInlet][i], hc) << run << " row " << i;
       EXPECT_GT(c.Table[kColHWInlet][i], 0.0) << run << " row " << i;
