@@ -38,8 +38,6 @@ struct TProgramSettings {
   int DebugLevel = 0;          // detail level; -1 means any level
   std::vector<std::string> DebugModules;  // routine names with a detailed trace, any case
   bool DebugFileOpen = false;  // the debug trace file is open
-  int DebugIndent = 0;         // indentation of debug lines, 0 to 100 spaces
-  std::chrono::system_clock::time_point DebugTimerStart{};
 
   // State of the running program
   bool RecomputeNeeded = false;   // the current window's outputs no longer match its inputs

@@ -31,9 +31,8 @@ TEST_F(LogTest, SwitchesMatchByPrefixAndKeepTheValueCase) {
 
 TEST_F(LogTest, DebugTestsAndIndentation) {
   DebugIndentBy(-1);
-  EXPECT_EQ(Settings().DebugIndent, 0);
+  EXPECT_EQ(DebugIndentText().size(), 0u);
   for (int i = 0; i < 101; ++i) DebugIndentBy(1);
-  EXPECT_EQ(Settings().DebugIndent, 100);
   EXPECT_EQ(DebugIndentText().size(), 100u);
 
   EXPECT_FALSE(DebugOn(0));
