@@ -11,6 +11,7 @@
 #include "channels/channel_fields.h"
 #include "channels/channel_reports.h"
 #include "culverts/culvert_report.h"
+#include "foundation/input_slots.h"
 #include "inputs/activation.h"
 #include "support/faults.h"
 #include "support/fixture.h"
@@ -50,8 +51,8 @@ class CliTest : public CoreTest {
   std::string Project(int method) {
     TStructure s;
     InitTrapFields(s);
-    s.Inputs[1].Value = 350;
-    s.Inputs[14].Value = 4;
+    s.Inputs[trap::kFlowRate].Value = 350;
+    s.Inputs[trap::kIncrements].Value = 4;
     const std::string path = Path("t.ZVR");
     WriteProjectData(s, TStructureKind::Trapezoidal, method, path);
     return path;
@@ -143,11 +144,11 @@ TEST_F(CliTest, TableAsCsvAndJson) {
 TEST_F(CliTest, TableHoldsOnlyComputedRowsAndValues) {
   TStructure s;
   InitCircFields(s);
-  s.Inputs[1].Value = 60;
-  s.Inputs[4].Value = 3;
-  s.Inputs[6].Value = 12;
-  s.Inputs[8].Value = 100;
-  s.Inputs[9].Value = 102.6;
+  s.Inputs[circ::kFlowRate].Value = 60;
+  s.Inputs[circ::kDiameter].Value = 3;
+  s.Inputs[circ::kChannelLength].Value = 12;
+  s.Inputs[circ::kFlowLine].Value = 100;
+  s.Inputs[circ::kWaterSurface].Value = 102.6;
   const std::string crown = Path("crown.ZVR");
   WriteProjectData(s, TStructureKind::Circular, 3, crown);
   Run("table " + crown + " -s circular");
@@ -159,7 +160,7 @@ TEST_F(CliTest, TableHoldsOnlyComputedRowsAndValues) {
   EXPECT_EQ(nlohmann::json::parse(ReadAll(Path("out")))["rows"].size(), 3u);
 
   InitCircFields(s);
-  s.Inputs[1].Value = 500;
+  s.Inputs[circ::kFlowRate].Value = 500;
   const std::string full = Path("full.ZVR");
   WriteProjectData(s, TStructureKind::Circular, 1, full);
   Run("table " + full + " -s circular --format json");
@@ -373,9 +374,9 @@ TEST_F(CliTest, ComputationErrorsExitWithStatus3) {
   // A 3 ft pipe at 300 cfs: the normal depth lies above the crown.
   TStructure s;
   InitCircFields(s);
-  s.Inputs[1].Value = 300;
-  s.Inputs[4].Value = 3;
-  s.Inputs[9].Value = 202;  // the water surface below the crown
+  s.Inputs[circ::kFlowRate].Value = 300;
+  s.Inputs[circ::kDiameter].Value = 3;
+  s.Inputs[circ::kWaterSurface].Value = 202;  // the water surface below the crown
   WriteProjectData(s, TStructureKind::Circular, 1, Path("c.ZVR"));
   const std::string said =
       "zvr-cli: computed with errors:\n"

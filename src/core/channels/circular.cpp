@@ -7,6 +7,7 @@
 
 #include "channels/computation_guard.h"
 #include "foundation/errors.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
@@ -160,7 +161,8 @@ struct CircInputs {
 };
 
 CircInputs ReadCircInputs(const TStructure& s) {
-  return {s.Inputs[1].Value, s.Inputs[2].Value, s.Inputs[3].Value, s.Inputs[4].Value};
+  return {s.Inputs[circ::kFlowRate].Value, s.Inputs[circ::kBottomSlope].Value,
+          s.Inputs[circ::kManningN].Value, s.Inputs[circ::kDiameter].Value};
 }
 }  // namespace
 

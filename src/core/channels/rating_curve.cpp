@@ -7,6 +7,7 @@
 #include "channels/circular.h"
 #include "channels/computation_guard.h"
 #include "channels/trapezoidal.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
 
@@ -17,10 +18,11 @@ using channel_detail::kTwoThirds;
 
 void Trap_RatingCurve(TStructure& s) {
   WriteLogLine("Rating Curve Computation (" + CurrentTimeText() + ")");
-  const double S = s.Inputs[2].Value, n = s.Inputs[3].Value;
-  const double zL = s.Inputs[4].Value, zR = s.Inputs[5].Value, B = s.Inputs[6].Value;
-  const double y0 = s.Inputs[12].Value, dy = s.Inputs[13].Value;
-  const int rows = channel_detail::TableRowCount(s.Inputs[14].Value, 1);
+  const double S = s.Inputs[trap::kBottomSlope].Value, n = s.Inputs[trap::kManningN].Value;
+  const double zL = s.Inputs[trap::kLeftSlope].Value, zR = s.Inputs[trap::kRightSlope].Value;
+  const double B = s.Inputs[trap::kBottomWidth].Value;
+  const double y0 = s.Inputs[trap::kStartDepth].Value, dy = s.Inputs[trap::kDepthIncrement].Value;
+  const int rows = channel_detail::TableRowCount(s.Inputs[trap::kIncrements].Value, 1);
   ClearResultTable(s);
   s.ComputationNotes.clear();
   int filled = 0;
@@ -48,9 +50,10 @@ void Trap_RatingCurve(TStructure& s) {
 
 void Circ_RatingCurve(TStructure& s) {
   WriteLogLine("Rating Curve Computation (" + CurrentTimeText() + ")");
-  const double S = s.Inputs[2].Value, n = s.Inputs[3].Value, D = s.Inputs[4].Value;
-  const double y0 = s.Inputs[10].Value, dy = s.Inputs[11].Value;
-  const int rows = channel_detail::TableRowCount(s.Inputs[12].Value, 1);
+  const double S = s.Inputs[circ::kBottomSlope].Value, n = s.Inputs[circ::kManningN].Value;
+  const double D = s.Inputs[circ::kDiameter].Value;
+  const double y0 = s.Inputs[circ::kStartDepth].Value, dy = s.Inputs[circ::kDepthIncrement].Value;
+  const int rows = channel_detail::TableRowCount(s.Inputs[circ::kIncrements].Value, 1);
   ClearResultTable(s);
   s.ComputationNotes.clear();
   int filled = 0;  // the row that reaches the crown holds only its depth

@@ -8,6 +8,7 @@
 #include "channels/computation_guard.h"
 #include "channels/trapezoidal.h"
 #include "foundation/errors.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
 
@@ -135,10 +136,11 @@ void StepProfile(TStructure& s, const Section& section, const ProfileStart& star
 
 void Trap_StandardStep(TStructure& s) {
   WriteLogLine("Standard Step Water Surface Profile Computation (" + CurrentTimeText() + ")");
-  const double Q = s.Inputs[1].Value, S0 = s.Inputs[2].Value, n = s.Inputs[3].Value;
-  const double zL = s.Inputs[4].Value, zR = s.Inputs[5].Value, B = s.Inputs[6].Value;
-  const ProfileStart start{s.Inputs[7].Value, s.Inputs[8].Value, s.Inputs[9].Value,
-                           s.Inputs[10].Value, s.Inputs[11].Value};
+  auto in = [&](int slot) { return s.Inputs[static_cast<std::size_t>(slot)].Value; };
+  const double Q = in(trap::kFlowRate), S0 = in(trap::kBottomSlope), n = in(trap::kManningN);
+  const double zL = in(trap::kLeftSlope), zR = in(trap::kRightSlope), B = in(trap::kBottomWidth);
+  const ProfileStart start{in(trap::kStartStation), in(trap::kChannelLength), in(trap::kSections),
+                           in(trap::kFlowLine), in(trap::kWaterSurface)};
   ClearResultTable(s);
   s.ComputationNotes.clear();
   s.Outputs[9].Value = 0;
@@ -159,10 +161,11 @@ void Trap_StandardStep(TStructure& s) {
 
 void Circ_StandardStep(TStructure& s) {
   WriteLogLine("Standard Step Water Surface Profile Computation (" + CurrentTimeText() + ")");
-  const double Q = s.Inputs[1].Value, S0 = s.Inputs[2].Value, n = s.Inputs[3].Value;
-  const double D = s.Inputs[4].Value;
-  const ProfileStart start{s.Inputs[5].Value, s.Inputs[6].Value, s.Inputs[7].Value,
-                           s.Inputs[8].Value, s.Inputs[9].Value};
+  auto in = [&](int slot) { return s.Inputs[static_cast<std::size_t>(slot)].Value; };
+  const double Q = in(circ::kFlowRate), S0 = in(circ::kBottomSlope), n = in(circ::kManningN);
+  const double D = in(circ::kDiameter);
+  const ProfileStart start{in(circ::kStartStation), in(circ::kChannelLength), in(circ::kSections),
+                           in(circ::kFlowLine), in(circ::kWaterSurface)};
   ClearResultTable(s);
   s.ComputationNotes.clear();
   s.Outputs[9].Value = 0;

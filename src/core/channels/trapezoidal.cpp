@@ -6,6 +6,7 @@
 
 #include "channels/computation_guard.h"
 #include "foundation/errors.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
 
 namespace zvr {
@@ -96,8 +97,9 @@ struct TrapInputs {
 };
 
 TrapInputs ReadTrapInputs(const TStructure& s) {
-  return {s.Inputs[1].Value, s.Inputs[2].Value, s.Inputs[3].Value,
-          s.Inputs[4].Value, s.Inputs[5].Value, s.Inputs[6].Value};
+  return {s.Inputs[trap::kFlowRate].Value,  s.Inputs[trap::kBottomSlope].Value,
+          s.Inputs[trap::kManningN].Value,  s.Inputs[trap::kLeftSlope].Value,
+          s.Inputs[trap::kRightSlope].Value, s.Inputs[trap::kBottomWidth].Value};
 }
 }  // namespace
 

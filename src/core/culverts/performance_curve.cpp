@@ -142,19 +142,19 @@ double StoreNoFlowRow(TStructure& s, int i, double elo, double eli, double tw, d
 void Pipe_HeadWater(TStructure& s) {
   StartCurve();
   try {
-    const double d = s.Inputs[1].Value;
-    const int chart = WholePart(s.Inputs[2].Value);
-    const int scale = WholePart(s.Inputs[3].Value);
-    const double n = s.Inputs[4].Value;
-    const double ke = s.Inputs[5].Value;
-    const double l = s.Inputs[6].Value;
-    const double elo = s.Inputs[7].Value;
-    const double eli = s.Inputs[8].Value;
-    const double q0 = s.Inputs[9].Value;
-    const double dq = s.Inputs[10].Value;
-    const int increments = WholePart(s.Inputs[11].Value);
-    const double tw0 = s.Inputs[12].Value;
-    const double dtw = s.Inputs[13].Value;
+    const double d = s.Inputs[pipe::kDiameter].Value;
+    const int chart = WholePart(s.Inputs[pipe::kChart].Value);
+    const int scale = WholePart(s.Inputs[pipe::kScale].Value);
+    const double n = s.Inputs[pipe::kManningN].Value;
+    const double ke = s.Inputs[pipe::kEntranceLoss].Value;
+    const double l = s.Inputs[pipe::kLength].Value;
+    const double elo = s.Inputs[pipe::kDownstreamInvert].Value;
+    const double eli = s.Inputs[pipe::kUpstreamInvert].Value;
+    const double q0 = s.Inputs[pipe::kStartFlow].Value;
+    const double dq = s.Inputs[pipe::kFlowIncrement].Value;
+    const int increments = WholePart(s.Inputs[pipe::kIncrements].Value);
+    const double tw0 = s.Inputs[pipe::kStartTailwater].Value;
+    const double dtw = s.Inputs[pipe::kTailwaterIncrement].Value;
     const double slope = BarrelSlope(eli, elo, l);
     // The old results go before a fault of the slope (zero length) is reported.
     ClearResultTable(s);
@@ -247,20 +247,20 @@ void Pipe_HeadWater(TStructure& s) {
 void Box_HeadWater(TStructure& s) {
   StartCurve();
   try {
-    const double b = s.Inputs[1].Value;
-    const double d = s.Inputs[2].Value;
-    const int chart = WholePart(s.Inputs[3].Value);
-    const int scale = WholePart(s.Inputs[4].Value);
-    const double n = s.Inputs[5].Value;
-    const double ke = s.Inputs[6].Value;
-    const double l = s.Inputs[7].Value;
-    const double elo = s.Inputs[8].Value;
-    const double eli = s.Inputs[9].Value;
-    const double q0 = s.Inputs[10].Value;
-    const double dq = s.Inputs[11].Value;
-    const int increments = WholePart(s.Inputs[12].Value);
-    const double tw0 = s.Inputs[13].Value;
-    const double dtw = s.Inputs[14].Value;
+    const double b = s.Inputs[box::kSpan].Value;
+    const double d = s.Inputs[box::kRise].Value;
+    const int chart = WholePart(s.Inputs[box::kChart].Value);
+    const int scale = WholePart(s.Inputs[box::kScale].Value);
+    const double n = s.Inputs[box::kManningN].Value;
+    const double ke = s.Inputs[box::kEntranceLoss].Value;
+    const double l = s.Inputs[box::kLength].Value;
+    const double elo = s.Inputs[box::kDownstreamInvert].Value;
+    const double eli = s.Inputs[box::kUpstreamInvert].Value;
+    const double q0 = s.Inputs[box::kStartFlow].Value;
+    const double dq = s.Inputs[box::kFlowIncrement].Value;
+    const int increments = WholePart(s.Inputs[box::kIncrements].Value);
+    const double tw0 = s.Inputs[box::kStartTailwater].Value;
+    const double dtw = s.Inputs[box::kTailwaterIncrement].Value;
     const double slope = BarrelSlope(eli, elo, l);
     ClearResultTable(s);
     s.ComputationNotes.clear();

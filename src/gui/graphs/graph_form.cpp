@@ -99,7 +99,7 @@ void TChartCanvas::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-TGraphForm::TGraphForm(const TGraphData& graphData, const TGraphHost& host, QWidget* parent)
+TGraphForm::TGraphForm(const TGraphData& graphData, const TWindowHost& host, QWidget* parent)
     : QWidget(parent), host_(host) {
   setObjectName("GraphForm");
   setWindowTitle(QStringLiteral("Graph"));
@@ -397,7 +397,7 @@ void TGraphForm::CancelMouseMode() {
 }
 
 void TGraphForm::PrintSetupClick() {
-  if (host_.PrinterSetup) host_.PrinterSetup();
+  if (host_.PrintSetup) host_.PrintSetup();
   if (graph_.Options.PrintPreview)
     Replot();
   else

@@ -147,8 +147,8 @@ std::optional<std::string> RealSaveDialog(QWidget* parent, const QString& title,
 
 }  // namespace
 
-TViewerForm::TViewerForm(TViewerHost& host, const QString& caption, const QStringList& reportNames,
-                         int reportFileCount)
+TViewerForm::TViewerForm(const TWindowHost& host, const QString& caption,
+                         const QStringList& reportNames, int reportFileCount)
     : host_(host), reportNames_(reportNames) {
   setObjectName("ViewerForm");
   setWindowTitle(caption);
@@ -391,7 +391,7 @@ void TViewerForm::Print() {
     if (answer == QMessageBox::Yes) ExportPdf();
     return;
   }
-  QPrinter& printer = host_.Printer();
+  QPrinter& printer = *host_.Printer;
   const QTextCursor cursor = text_->textCursor();
   bool selection = false;
   if (!AskPrint(printer, cursor.hasSelection(), selection)) return;
@@ -422,7 +422,7 @@ void TViewerForm::ExportPdf() {
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
   pdf.setOutputFileName(Q(*name));
-  pdf.setPageLayout(host_.Printer().pageLayout());
+  pdf.setPageLayout(host_.Printer->pageLayout());
   TTextPrintJob job = PrintJob();
   if (!FitToPage(pdf, lines_, job)) return;
   PrintLines(pdf, lines_, job, Q(*name));
@@ -518,7 +518,7 @@ void TViewerForm::closeEvent(QCloseEvent* event) {
   Settings().CancelRequested = closeAfterPrint_;
 }
 
-TViewerForm* OpenReportViewer(TViewerHost& host, const QString& caption,
+TViewerForm* OpenReportViewer(const TWindowHost& host, const QString& caption,
                               const QStringList& reportNames) {
   TViewerForm* viewer = nullptr;
   try {
@@ -533,7 +533,7 @@ TViewerForm* OpenReportViewer(TViewerHost& host, const QString& caption,
   return viewer;
 }
 
-TViewerForm* OpenLogViewer(TViewerHost& host, const QString& caption) {
+TViewerForm* OpenLogViewer(const TWindowHost& host, const QString& caption) {
   TViewerForm* viewer = nullptr;
   try {
     viewer = new TViewerForm(host, caption, {}, 0);

@@ -10,7 +10,7 @@
 
 namespace zvr {
 
-TChannelForm::TChannelForm(TStructureKind kind, TStructure& s, TWindowHost& host,
+TChannelForm::TChannelForm(TStructureKind kind, TStructure& s, const TWindowHost& host,
                            QWidget* parent)
     : TStructureWindow(kind, s, host, parent) {
   for (QWidget* widget : EntryWidgets()) {
@@ -33,7 +33,7 @@ void TChannelForm::TabSet1Click(int page) {
   UpdateOutputData(page, true);
   SetTableVisible(page, true);
   ShowPage(page);
-  if (TResultTable* table = Table(page)) host_.AdjustTable(*table);
+  if (TResultTable* table = Table(page)) FitColumns(*table);
 }
 
 bool TChannelForm::eventFilter(QObject* watched, QEvent* event) {

@@ -16,7 +16,7 @@ class TChannelForm : public TStructureWindow {
   TResultTable& ProfileTable() { return *Table(3); }
 
  protected:
-  TChannelForm(TStructureKind kind, TStructure& s, TWindowHost& host, QWidget* parent);
+  TChannelForm(TStructureKind kind, TStructure& s, const TWindowHost& host, QWidget* parent);
 
   // The window sees Esc before its fields and tables do; on the trapezoidal window a
   // click on an output panel brings the results up to date.
@@ -26,7 +26,7 @@ class TChannelForm : public TStructureWindow {
 class TMDITrapForm : public TChannelForm {
   Q_OBJECT
  public:
-  TMDITrapForm(TStructure& s, TWindowHost& host, QWidget* parent = nullptr);
+  TMDITrapForm(TStructure& s, const TWindowHost& host, QWidget* parent = nullptr);
   ~TMDITrapForm() override;
 
  protected:
@@ -37,7 +37,7 @@ class TMDITrapForm : public TChannelForm {
 class TMDICircForm : public TChannelForm {
   Q_OBJECT
  public:
-  TMDICircForm(TStructure& s, TWindowHost& host, QWidget* parent = nullptr);
+  TMDICircForm(TStructure& s, const TWindowHost& host, QWidget* parent = nullptr);
   ~TMDICircForm() override;
 
  protected:

@@ -10,7 +10,7 @@
 
 namespace zvr {
 
-TMDICircForm::TMDICircForm(TStructure& s, TWindowHost& host, QWidget* parent)
+TMDICircForm::TMDICircForm(TStructure& s, const TWindowHost& host, QWidget* parent)
     : TChannelForm(TStructureKind::Circular, s, host, parent) {}
 
 TMDICircForm::~TMDICircForm() {

@@ -9,7 +9,7 @@
 
 namespace zvr {
 
-TCulvertForm::TCulvertForm(TStructureKind kind, TStructure& s, TWindowHost& host,
+TCulvertForm::TCulvertForm(TStructureKind kind, TStructure& s, const TWindowHost& host,
                            QWidget* parent)
     : TStructureWindow(kind, s, host, parent) {
   // Unlike the channel windows, a culvert window does not see its controls' keys first:
@@ -46,7 +46,7 @@ void TCulvertForm::ShowEntryError(TEntryField& field, TEntryError error) {
   ShowMessage(this, TBoxKind::Error, QStringLiteral("ZVR"), EntryErrorMessage(field, error));
 }
 
-TMDIPipeForm::TMDIPipeForm(TStructure& s, TWindowHost& host, QWidget* parent)
+TMDIPipeForm::TMDIPipeForm(TStructure& s, const TWindowHost& host, QWidget* parent)
     : TCulvertForm(TStructureKind::Pipe, s, host, parent) {}
 
 void TMDIPipeForm::resizeEvent(QResizeEvent* event) {
@@ -55,7 +55,7 @@ void TMDIPipeForm::resizeEvent(QResizeEvent* event) {
   TCulvertForm::resizeEvent(event);
 }
 
-TMDIBoxForm::TMDIBoxForm(TStructure& s, TWindowHost& host, QWidget* parent)
+TMDIBoxForm::TMDIBoxForm(TStructure& s, const TWindowHost& host, QWidget* parent)
     : TCulvertForm(TStructureKind::Box, s, host, parent) {}
 
 }  // namespace zvr

@@ -97,7 +97,7 @@ class TPageScroll : public QScrollArea {
 };
 }  // namespace
 
-TStructureWindow::TStructureWindow(TStructureKind kind, TStructure& s, TWindowHost& host,
+TStructureWindow::TStructureWindow(TStructureKind kind, TStructure& s, const TWindowHost& host,
                                    QWidget* parent)
     : TStructureForm(parent), s_(s), host_(host), layout_(StructureLayout(kind)) {
   const auto trace = DebugScope(DebugOn(0), "FormCreate", true);
@@ -308,7 +308,7 @@ void TStructureWindow::AdjustButtonClick(TResultTable& table) {
       if (count != nullptr) count->setEnabled(true);
       table.AdjustButton().setEnabled(true);
     });
-    Guarded("TBLBtnAdjClick", "Adjust table", [&] { host_.AdjustTable(table); });
+    Guarded("TBLBtnAdjClick", "Adjust table", [&] { FitColumns(table); });
     table.setFocus(Qt::OtherFocusReason);
   }
 }
@@ -462,7 +462,7 @@ void TStructureWindow::ReadProjectData(const std::string& path) {
     ApplyInputLimits(page_);
     ShowResults(page_);
   }
-  if (TResultTable* table = Table(page_)) host_.AdjustTable(*table);
+  if (TResultTable* table = Table(page_)) FitColumns(*table);
 }
 
 void TStructureWindow::ShowChangedValues(const std::string& path, const TSectionRead& read) {
@@ -706,6 +706,10 @@ void TStructureWindow::ResetData() {
 void TStructureWindow::SetTableVisible(int page, bool visible) {
   const auto trace = DebugScope(IsChannel(Kind()) && DebugOn(0), "SetTableVisible", false);
   if (TResultTable* table = Table(page)) table->setVisible(visible);
+}
+
+void TStructureWindow::FitColumns(TResultTable& table) {
+  table.FitColumns(host_, [this, &table](bool resume) { SetTableRedrawMode(table, resume); });
 }
 
 void TStructureWindow::SetTableRedrawMode(TResultTable& table, bool resume) {

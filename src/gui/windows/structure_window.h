@@ -42,7 +42,11 @@ class TStructureWindow : public TStructureForm {
   void ResetData() override;
   void ChangeUnits() override;
   void UpdateDecimalPlaces() override;
-  void SetTableRedrawMode(TResultTable& table, bool resume) override;
+  // Counted suspension (resume false) and resumption (resume true) of a table's
+  // repainting; a table of another window is left alone.
+  void SetTableRedrawMode(TResultTable& table, bool resume);
+  // The table's columns fitted (its "Adjust table" button), repainting suspended here.
+  void FitColumns(TResultTable& table);
 
   const TStructureLayout& Layout() const { return layout_; }
   int CurrentPage() const { return page_; }
@@ -82,7 +86,7 @@ class TStructureWindow : public TStructureForm {
   void UpdateStaleLook();
 
  protected:
-  TStructureWindow(TStructureKind kind, TStructure& s, TWindowHost& host, QWidget* parent);
+  TStructureWindow(TStructureKind kind, TStructure& s, const TWindowHost& host, QWidget* parent);
 
   // What the window does after a field's new value was stored.
   virtual void ExitRule(int page, TEntryField& field) = 0;
@@ -108,7 +112,7 @@ class TStructureWindow : public TStructureForm {
   void closeEvent(QCloseEvent* event) override;
 
   TStructure& s_;
-  TWindowHost& host_;
+  TWindowHost host_;
   bool destroying_ = false;
 
  private:

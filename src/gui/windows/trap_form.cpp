@@ -11,7 +11,7 @@
 
 namespace zvr {
 
-TMDITrapForm::TMDITrapForm(TStructure& s, TWindowHost& host, QWidget* parent)
+TMDITrapForm::TMDITrapForm(TStructure& s, const TWindowHost& host, QWidget* parent)
     : TChannelForm(TStructureKind::Trapezoidal, s, host, parent) {}
 
 TMDITrapForm::~TMDITrapForm() {

@@ -5,6 +5,7 @@
 #include "channel_records.h"
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
+#include "foundation/input_slots.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -24,57 +25,58 @@ bool SameInputs(const TStructure& a, const TStructure& b) {
 
 TEST_F(FieldsPageTest, TrapezoidalSetInEnglishAndSI) {
   TStructure english = TrapRecord();
-  EXPECT_EQ(english.Inputs[1].Value, 200);
-  EXPECT_EQ(english.Inputs[1].Kind, TUnitKind::Volume);
-  EXPECT_EQ(english.Inputs[1].UnitLabel, "cfs");
-  EXPECT_EQ(english.Inputs[4].UnitLabel, "ft/ft");
-  EXPECT_EQ(english.Inputs[4].Kind, TUnitKind::None);
-  EXPECT_EQ(english.Inputs[11].Lower, 600.0001);
-  EXPECT_EQ(english.Inputs[14].Upper, 100);
+  EXPECT_EQ(english.Inputs[trap::kFlowRate].Value, 200);
+  EXPECT_EQ(english.Inputs[trap::kFlowRate].Kind, TUnitKind::Volume);
+  EXPECT_EQ(english.Inputs[trap::kFlowRate].UnitLabel, "cfs");
+  EXPECT_EQ(english.Inputs[trap::kLeftSlope].UnitLabel, "ft/ft");
+  EXPECT_EQ(english.Inputs[trap::kLeftSlope].Kind, TUnitKind::None);
+  EXPECT_EQ(english.Inputs[trap::kWaterSurface].Lower, 600.0001);
+  EXPECT_EQ(english.Inputs[trap::kIncrements].Upper, 100);
 
   Settings().MetricUnits = 1;
   TStructure metric = TrapRecord();
-  EXPECT_DOUBLE_EQ(metric.Inputs[1].Value, 5.6633692);
-  EXPECT_DOUBLE_EQ(metric.Inputs[6].Value, 1.8288);
-  EXPECT_DOUBLE_EQ(metric.Inputs[10].Value, 182.88);
-  EXPECT_DOUBLE_EQ(metric.Inputs[11].Value, 184.404);
-  EXPECT_DOUBLE_EQ(metric.Inputs[11].Lower, 182.8801);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kFlowRate].Value, 5.6633692);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kBottomWidth].Value, 1.8288);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kFlowLine].Value, 182.88);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kWaterSurface].Value, 184.404);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kWaterSurface].Lower, 182.8801);
   for (std::size_t k : {2u, 3u, 4u, 5u, 9u, 14u})
     EXPECT_EQ(metric.Inputs[k].Value, english.Inputs[k].Value) << "slot " << k;
-  EXPECT_EQ(metric.Inputs[1].UnitLabel, "cfs");  // labels stay English
+  EXPECT_EQ(metric.Inputs[trap::kFlowRate].UnitLabel, "cfs");  // labels stay English
   EXPECT_TRUE(SameInputs(metric, TrapRecord()));  // installing twice gives the same record
 }
 
 TEST_F(FieldsPageTest, CircularSetLeavesSlots13And14) {
   TStructure s = TrapRecord();
-  s.Inputs[13].Value = 0.7;
+  s.Inputs[trap::kDepthIncrement].Value = 0.7;
   InitCircFields(s);
-  EXPECT_EQ(s.Inputs[1].Value, 100);
-  EXPECT_EQ(s.Inputs[3].Value, 0.013);
-  EXPECT_EQ(s.Inputs[9].Lower, 200.0001);
-  EXPECT_EQ(s.Inputs[12].Value, 10);
-  EXPECT_EQ(s.Inputs[13].Value, 0.7);
-  EXPECT_EQ(s.Inputs[14].Value, 10);
-  EXPECT_EQ(s.Inputs[14].UnitLabel, "");
+  EXPECT_EQ(s.Inputs[trap::kFlowRate].Value, 100);
+  EXPECT_EQ(s.Inputs[trap::kManningN].Value, 0.013);
+  EXPECT_EQ(s.Inputs[circ::kWaterSurface].Lower, 200.0001);
+  EXPECT_EQ(s.Inputs[circ::kIncrements].Value, 10);
+  EXPECT_EQ(s.Inputs[trap::kDepthIncrement].Value, 0.7);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 10);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].UnitLabel, "");
   Settings().MetricUnits = 1;
-  EXPECT_DOUBLE_EQ(CircRecord().Inputs[9].Lower, 60.9601);
+  EXPECT_DOUBLE_EQ(CircRecord().Inputs[circ::kWaterSurface].Lower, 60.9601);
 }
 
 TEST_F(FieldsPageTest, DefaultsRestoreValuesOnly) {
   TStructure s = TrapRecord();
-  s.Inputs[1].Value = 7;
-  s.Inputs[1].Lower = 5;
-  s.Inputs[6].Value = 2;
-  SetTrapDefaults(s);
-  EXPECT_EQ(s.Inputs[1].Value, 200);
-  EXPECT_EQ(s.Inputs[1].Lower, 5);
-  EXPECT_EQ(s.Inputs[6].Value, 6);
+  s.Inputs[trap::kFlowRate].Value = 7;
+  s.Inputs[trap::kFlowRate].Lower = 5;
+  s.Inputs[trap::kBottomWidth].Value = 2;
+  SetDefaults(s, TStructureKind::Trapezoidal);
+  EXPECT_EQ(s.Inputs[trap::kFlowRate].Value, 200);
+  EXPECT_EQ(s.Inputs[trap::kFlowRate].Lower, 5);
+  EXPECT_EQ(s.Inputs[trap::kBottomWidth].Value, 6);
   TStructure c = CircRecord();
-  c.Inputs[4].Value = 1;
-  c.Inputs[13].Value = 3;
-  SetCircDefaults(c);
-  EXPECT_EQ(c.Inputs[4].Value, 6);
-  EXPECT_EQ(c.Inputs[13].Value, 3);
+  c.Inputs[circ::kDiameter].Value = 1;
+  constexpr std::size_t kUnused = circ::kIncrements + 1;  // the circular set leaves it alone
+  c.Inputs[kUnused].Value = 3;
+  SetDefaults(c, TStructureKind::Circular);
+  EXPECT_EQ(c.Inputs[circ::kDiameter].Value, 6);
+  EXPECT_EQ(c.Inputs[kUnused].Value, 3);
 }
 
 TEST_F(FieldsPageTest, OutputLabelsByPage) {
@@ -120,7 +122,7 @@ TEST_F(FieldsPageTest, DriverComputesOnlyWhenForcedOrNeeded) {
   EXPECT_EQ(s.Table[1][1], 0);
   EXPECT_TRUE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, true));
   EXPECT_GT(s.Table[1][1], 0);
-  s.Inputs[1].Value = 100;
+  s.Inputs[trap::kFlowRate].Value = 100;
   const double before = s.Table[1][1];
   Settings().RecomputeNeeded = true;
   EXPECT_TRUE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, false));

@@ -12,6 +12,7 @@
 #include "culverts/culvert_layout.h"
 #include "culverts/performance_curve.h"
 #include "culverts/pipe_barrel.h"
+#include "foundation/input_slots.h"
 #include "culvert_fixture.h"
 
 namespace zvr::test {
@@ -100,25 +101,26 @@ TEST_F(PerformanceCurveTest, InletControlIsAtLeastTheCriticalEnergy) {
   for (int run = 0; run < 400; ++run) {
     const bool isPipe = run % 2 == 0;
     TStructure c = isPipe ? Pipe() : Box();
-    const std::size_t o = isPipe ? 0 : 1;
+    const TStructureKind kind = isPipe ? TStructureKind::Pipe : TStructureKind::Box;
+    auto in = [&](int pipeSlot) -> double& { return c.Inputs[CulvertSlot(kind, pipeSlot)].Value; };
     const double d = uniform(1, 12);
-    c.Inputs[1].Value = d;
-    if (!isPipe) c.Inputs[2].Value = uniform(1, 12);
-    c.Inputs[2 + o].Value = isPipe ? 1 + run / 2 % 3 : 8 + run / 2 % 6;
-    c.Inputs[3 + o].Value = 1 + run / 12 % 2;
-    c.Inputs[6 + o].Value = uniform(20, 600);
-    c.Inputs[8 + o].Value = uniform(0.001, 0.1) * c.Inputs[6 + o].Value;
-    c.Inputs[9 + o].Value = uniform(0.1, 5);
-    c.Inputs[10 + o].Value = uniform(0.1, 40);
-    c.Inputs[11 + o].Value = 20;
+    c.Inputs[pipe::kDiameter].Value = d;  // the box's span
+    if (!isPipe) c.Inputs[box::kRise].Value = uniform(1, 12);
+    in(pipe::kChart) = isPipe ? 1 + run / 2 % 3 : 8 + run / 2 % 6;
+    in(pipe::kScale) = 1 + run / 12 % 2;
+    in(pipe::kLength) = uniform(20, 600);
+    in(pipe::kUpstreamInvert) = uniform(0.001, 0.1) * in(pipe::kLength);
+    in(pipe::kStartFlow) = uniform(0.1, 5);
+    in(pipe::kFlowIncrement) = uniform(0.1, 40);
+    in(pipe::kIncrements) = 20;
     isPipe ? Pipe_HeadWater(c) : Box_HeadWater(c);
     ASSERT_FALSE(HasErrorNote(c)) << run;
     bool below = false;
     for (int i = 1; i <= 21; ++i) {
       const double q = c.Table[kColFlowRate][i];
       const CriticalFlow critical =
-          isPipe ? PipeCriticalDepth(s.Units, d, c.Inputs[4].Value, q)
-                 : BoxCriticalDepth(s.Units, c.Inputs[2].Value, d, c.Inputs[5].Value, q);
+          isPipe ? PipeCriticalDepth(s.Units, d, in(pipe::kManningN), q)
+                 : BoxCriticalDepth(s.Units, c.Inputs[box::kRise].Value, d, in(pipe::kManningN), q);
       const double hc = critical.Depth + critical.VelocityHead;
       EXPECT_GE(c.Table[kColHWInlet][i], hc) << run << " row " << i;
       EXPECT_GT(c.Table[kColHWInlet][i], 0.0) << run << " row " << i;
@@ -227,12 +229,15 @@ TEST_F(PerformanceCurveTest, NegativeFlowsAreNotComputedAndNoFlowIsTheTailwaterL
     Settings().DebugEnabled = debug;
     for (bool isPipe : {true, false}) {
       TStructure n = isPipe ? Pipe() : Box();
-      const std::size_t o = isPipe ? 0 : 1;
-      n.Inputs[9 + o].Value = isPipe ? -0.3 : 0.01;
-      n.Inputs[10 + o].Value = isPipe ? 0.1 : -0.01;
-      n.Inputs[11 + o].Value = isPipe ? 3 : 1;
-      n.Inputs[12 + o].Value = isPipe ? 11.4 : 12;
-      n.Inputs[13 + o].Value = isPipe ? 0.2 : 0;
+      const TStructureKind kind = isPipe ? TStructureKind::Pipe : TStructureKind::Box;
+      auto in = [&](int pipeSlot) -> double& {
+        return n.Inputs[CulvertSlot(kind, pipeSlot)].Value;
+      };
+      in(pipe::kStartFlow) = isPipe ? -0.3 : 0.01;
+      in(pipe::kFlowIncrement) = isPipe ? 0.1 : -0.01;
+      in(pipe::kIncrements) = isPipe ? 3 : 1;
+      in(pipe::kStartTailwater) = isPipe ? 11.4 : 12;
+      in(pipe::kTailwaterIncrement) = isPipe ? 0.2 : 0;
       isPipe ? Pipe_HeadWater(n) : Box_HeadWater(n);
       const int row = isPipe ? 4 : 2;
       EXPECT_NEAR(n.Table[kColFlowRate][row], 0.0, 1e-15);
@@ -295,10 +300,10 @@ TEST_F(PerformanceCurveTest, ErrorPlaceInDebugMode) {
   const std::string log = StartLog();
   Settings().DebugEnabled = true;
   TStructure s = Pipe();
-  s.Inputs[6].Value = 0;
+  s.Inputs[pipe::kLength].Value = 0;
   Pipe_HeadWater(s);
   TStructure b = Box();
-  b.Inputs[7].Value = 0;
+  b.Inputs[box::kLength].Value = 0;
   Box_HeadWater(b);
   CloseLogFile();
   const std::string text = ReadAll(log);
@@ -325,7 +330,7 @@ TEST_F(PerformanceCurveTest, DebugModeShowsElevations) {
 
 TEST_F(PerformanceCurveTest, AdverseBoxHasNormalDepthEqualToTheRise) {
   TStructure s = Box();
-  s.Inputs[9].Value = -1;  // upstream invert below the downstream one
+  s.Inputs[box::kUpstreamInvert].Value = -1;  // upstream invert below the downstream one
   Box_HeadWater(s);
   for (int i = 1; i <= 11; ++i) EXPECT_EQ(s.Table[kColNormalDepth][i], 7.0) << i;
   EXPECT_TRUE(s.ComputationNotes.empty());
@@ -334,9 +339,9 @@ TEST_F(PerformanceCurveTest, AdverseBoxHasNormalDepthEqualToTheRise) {
 TEST_F(PerformanceCurveTest, BoxDepthAtOutletCutToTheRise) {
   // Rise 1 ft, tailwaters from 3 ft up, upstream invert 0.5: outlet control, TW > rise.
   TStructure s = Box();
-  s.Inputs[2].Value = 1.0;
-  s.Inputs[9].Value = 0.5;
-  s.Inputs[13].Value = 3.0;
+  s.Inputs[box::kRise].Value = 1.0;
+  s.Inputs[box::kUpstreamInvert].Value = 0.5;
+  s.Inputs[box::kStartTailwater].Value = 3.0;
   Box_HeadWater(s);
   int outletRows = 0;
   for (int i = 1; i <= 11; ++i) {
@@ -380,28 +385,29 @@ TEST_F(PerformanceCurveTest, OutletControlRisesWithTheFlowAtAFixedTailwater) {
   for (int run = 0; run < 400; ++run) {
     const bool pipe = run % 2 == 0;
     TStructure s = pipe ? Pipe() : Box();
-    const std::size_t o = pipe ? 0 : 1;  // box slots are one higher from the chart on
+    const TStructureKind kind = pipe ? TStructureKind::Pipe : TStructureKind::Box;
+    auto in = [&](int pipeSlot) -> double& { return s.Inputs[CulvertSlot(kind, pipeSlot)].Value; };
     const double d = uniform(1, 5);
     if (pipe) {
-      s.Inputs[1].Value = d;
+      s.Inputs[pipe::kDiameter].Value = d;
     } else {
-      s.Inputs[1].Value = uniform(1, 12);
-      s.Inputs[2].Value = d;
+      s.Inputs[box::kSpan].Value = uniform(1, 12);
+      s.Inputs[box::kRise].Value = d;
     }
-    const double area = pipe ? std::numbers::pi * d * d / 4 : s.Inputs[1].Value * d;
+    const double area = pipe ? std::numbers::pi * d * d / 4 : s.Inputs[box::kSpan].Value * d;
     const double length = uniform(20, 600), slope = uniform(0.0002, 0.06);
-    s.Inputs[2 + o].Value = pipe ? 1 + run / 2 % 3 : 8 + run / 2 % 6;
-    s.Inputs[4 + o].Value = uniform(0.011, 0.03);
-    s.Inputs[5 + o].Value = uniform(0.2, 0.9);
-    s.Inputs[6 + o].Value = length;
-    s.Inputs[7 + o].Value = 100;
-    s.Inputs[8 + o].Value = 100 + slope * length;
+    in(pipe::kChart) = pipe ? 1 + run / 2 % 3 : 8 + run / 2 % 6;
+    in(pipe::kManningN) = uniform(0.011, 0.03);
+    in(pipe::kEntranceLoss) = uniform(0.2, 0.9);
+    in(pipe::kLength) = length;
+    in(pipe::kDownstreamInvert) = 100;
+    in(pipe::kUpstreamInvert) = 100 + slope * length;
     // Up to r = 10 (r = Q / (A·√D)), in 99 steps, far past the full barrel.
-    s.Inputs[9 + o].Value = 0.05 * area * std::sqrt(d);
-    s.Inputs[10 + o].Value = 0.1 * area * std::sqrt(d);
-    s.Inputs[11 + o].Value = 99;
-    s.Inputs[12 + o].Value = uniform(0, 0.95) * d;
-    s.Inputs[13 + o].Value = 0;
+    in(pipe::kStartFlow) = 0.05 * area * std::sqrt(d);
+    in(pipe::kFlowIncrement) = 0.1 * area * std::sqrt(d);
+    in(pipe::kIncrements) = 99;
+    in(pipe::kStartTailwater) = uniform(0, 0.95) * d;
+    in(pipe::kTailwaterIncrement) = 0;
     if (pipe)
       Pipe_HeadWater(s);
     else
@@ -411,7 +417,8 @@ TEST_F(PerformanceCurveTest, OutletControlRisesWithTheFlowAtAFixedTailwater) {
       if (hwo <= 0 || next <= 0) continue;
       ++pairs;
       std::string inputs;
-      for (std::size_t k = 1; k <= 13 + o; ++k) inputs += " " + std::to_string(s.Inputs[k].Value);
+      for (const TInputSlot& input : InputSlots(kind))
+        inputs += " " + std::to_string(s.Inputs[input.slot].Value);
       EXPECT_GE(next, hwo) << (pipe ? "pipe" : "box") << " rows " << i << ", " << i + 1 << ":"
                            << inputs;
     }
@@ -442,11 +449,11 @@ TEST_F(PerformanceCurveTest, RunsAreIndependentOfEachOther) {
 TEST_F(PerformanceCurveTest, Traces) {
   const std::string path = StartTrace(-1, {});
   TStructure s = Pipe();
-  s.Inputs[11].Value = 0;
+  s.Inputs[pipe::kIncrements].Value = 0;
   Pipe_HeadWater(s);
   Settings().DebugLevel = 0;  // the box's lines need level 0 or more, the pipe's level -1
   TStructure b = Box();
-  b.Inputs[12].Value = 0;
+  b.Inputs[box::kIncrements].Value = 0;
   Box_HeadWater(b);
   const auto lines = TraceLines(path);
   const std::vector<std::string> expected = {

@@ -12,6 +12,7 @@
 #include "culverts/performance_curve.h"
 #include "culvert_fixture.h"
 #include "foundation/files.h"
+#include "foundation/input_slots.h"
 
 namespace zvr::test {
 namespace {
@@ -87,11 +88,11 @@ TEST_F(CulvertReportTest, GoldenReportWithNotes) {
   // A 1 ft × 1 ft box at about 1,000,000 cfs: the normal-depth iteration does not settle
   // (two note lines per normal-depth search) and the large values are written in scientific form.
   TStructure s = Box();
-  s.Inputs[1].Value = 1;
-  s.Inputs[2].Value = 1;
-  s.Inputs[10].Value = 999000;
-  s.Inputs[11].Value = 1000;
-  s.Inputs[12].Value = 2;
+  s.Inputs[box::kSpan].Value = 1;
+  s.Inputs[box::kRise].Value = 1;
+  s.Inputs[box::kStartFlow].Value = 999000;
+  s.Inputs[box::kFlowIncrement].Value = 1000;
+  s.Inputs[box::kIncrements].Value = 2;
   const std::string path = Path("box_notes.txt");
   Settings().RecomputeNeeded = true;
   UpdateHWReportFile(s, TStructureKind::Box, path);
@@ -181,8 +182,8 @@ TEST_F(CulvertReportTest, TableCells) {
 
 TEST_F(CulvertReportTest, OneRowAndNoNotes) {
   TStructure s = Box();
-  s.Inputs[10].Value = 200;  // within the range of the inlet-control forms
-  s.Inputs[12].Value = 0;
+  s.Inputs[box::kStartFlow].Value = 200;  // within the range of the inlet-control forms
+  s.Inputs[box::kIncrements].Value = 0;
   const auto lines = Lines(s, TStructureKind::Box);
   auto find = [&](const std::string& start) {
     for (const auto& line : lines)
@@ -208,7 +209,7 @@ TEST_F(CulvertReportTest, FileThatCannotBeCreated) {
 TEST_F(CulvertReportTest, ZeroLengthStopsAtTheSlope) {
   const std::string log = StartLog();
   TStructure s = Pipe();
-  s.Inputs[6].Value = 0;
+  s.Inputs[pipe::kLength].Value = 0;
   const std::string path = Path("report.txt");
   EXPECT_THROW(UpdateHWReportFile(s, TStructureKind::Pipe, path), ZvrError);  // cut short
   const auto lines = ReadLines(path);

@@ -11,6 +11,7 @@
 #include "culverts/culvert_page.h"
 #include "culverts/culvert_report.h"
 #include "culverts/performance_curve.h"
+#include "foundation/input_slots.h"
 #include "culvert_fixture.h"
 
 namespace zvr::test {
@@ -75,7 +76,8 @@ class CulvertSweepTest : public CulvertTest {
       TStructure s = pipe ? Pipe() : Box();
       std::string inputs;
       for (int k = 1; k <= slots; ++k) {
-        if (pipe && k == 8) InitPipeLowerBounds(s);  // the upstream invert lies above the downstream one
+        if (pipe && k == zvr::pipe::kUpstreamInvert)  // it lies above the downstream invert
+          SetFieldLowerBounds(s, kind, Settings().DecimalPlaces, IsMetric());
         TDataField& f = s.Inputs[k];
         f.Value = Pick(rng, f.Lower, f.Upper);
         if (f.Kind == TUnitKind::None && f.Upper >= 3 && f.Upper <= 99) f.Value = std::trunc(f.Value);

@@ -8,6 +8,7 @@
 
 #include "channels/channel_reports.h"
 #include "culverts/culvert_report.h"
+#include "foundation/input_slots.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -31,7 +32,8 @@ class ReportFilesTest : public CoreTest {
   static TStructure Record(TStructureKind kind) {
     TStructure s;
     InitStructureFields(s, kind);
-    if (kind == TStructureKind::Trapezoidal) s.Inputs[14].Value = 6;  // increments: a short rating
+    // A short rating: 6 increments.
+    if (kind == TStructureKind::Trapezoidal) s.Inputs[trap::kIncrements].Value = 6;
     return s;
   }
   // What the page shows: its table, output notes and computation notes, and on the

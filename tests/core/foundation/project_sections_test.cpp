@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "foundation/input_slots.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -47,8 +48,8 @@ TEST_F(ProjectSectionsTest, WritesTheSectionAndLeavesTheRestOfTheFile) {
   EXPECT_EQ(ReadAll(path), before + kTrapSection);
 
   TStructure changed = TrapDefaults();
-  changed.Inputs[2].Value = 0.00012345678;
-  changed.Inputs[7].Value = -1000000;
+  changed.Inputs[trap::kBottomSlope].Value = 0.00012345678;
+  changed.Inputs[trap::kStartStation].Value = -1000000;
   Settings().MetricUnits = 1;
   WriteProjectData(changed, TStructureKind::Trapezoidal, 3, path);
   WriteProjectData(changed, TStructureKind::Circular, 1, path);
@@ -109,19 +110,19 @@ TEST_F(ProjectSectionsTest, PageUnitsAndSeparators) {
     EXPECT_EQ(result.Outcome, TSectionOutcome::Read) << c.method;
     EXPECT_EQ(result.Page, c.page) << c.method;
     EXPECT_EQ(result.Metric, c.metric) << c.units;
-    EXPECT_DOUBLE_EQ(s.Inputs[3].Value, 0.045);
+    EXPECT_DOUBLE_EQ(s.Inputs[trap::kManningN].Value, 0.045);
   }
   // No units key: the program's unit system.
   Write(path, "[Circular]\r\nComputation.Method=1\r\n");
   Settings().MetricUnits = 1;
   TStructure s;
-  s.Inputs[4].Value = 7;
+  s.Inputs[circ::kDiameter].Value = 7;
   const TSectionRead result = ReadProjectSection(s, TStructureKind::Circular, path, 0);
   EXPECT_EQ(result.Outcome, TSectionOutcome::Read);
   EXPECT_FALSE(result.HadValues);
   EXPECT_TRUE(result.Metric);
   EXPECT_EQ(result.Page, 1);
-  EXPECT_EQ(s.Inputs[4].Value, 7);
+  EXPECT_EQ(s.Inputs[circ::kDiameter].Value, 7);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -134,13 +135,13 @@ TEST_F(ProjectSectionsTest, AValueThatDoesNotConvertEndsTheRead) {
   text.replace(text.find("Computation.Method=0"), 20, "Computation.Method=2");
   Write(path, text);
   TStructure s;
-  s.Inputs[13].Value = -1;
+  s.Inputs[trap::kDepthIncrement].Value = -1;
   const TSectionRead result = ReadProjectSection(s, TStructureKind::Trapezoidal, path, 0);
   EXPECT_EQ(result.Outcome, TSectionOutcome::Failed);
   EXPECT_EQ(result.FailedKey, "Input.IncrementalHead");
   EXPECT_EQ(result.Page, 0);  // page and units are not read
-  EXPECT_EQ(s.Inputs[14].Value, 10);  // the keys before it are stored
-  EXPECT_EQ(s.Inputs[13].Value, -1);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 10);  // the keys before it are stored
+  EXPECT_EQ(s.Inputs[trap::kDepthIncrement].Value, -1);
   // One box, naming the file, the section and the key.
   const std::string message = "'' is not a valid floating point value";
   const std::string where = "project file \"" + path +
@@ -158,7 +159,7 @@ TEST_F(ProjectSectionsTest, AValueThatDoesNotConvertEndsTheRead) {
 
 TEST_F(ProjectSectionsTest, MissingFilesWildcardsAndTheBareNameFallback) {
   TStructure s;
-  s.Inputs[3].Value = 0.5;
+  s.Inputs[trap::kManningN].Value = 0.5;
   EXPECT_EQ(ReadProjectSection(s, TStructureKind::Trapezoidal, Path("none.zvr"), 0).Outcome,
             TSectionOutcome::NoFile);
   EXPECT_EQ(ReadProjectSection(s, TStructureKind::Trapezoidal, Path("*.ZVR"), 0).Outcome,
@@ -167,7 +168,7 @@ TEST_F(ProjectSectionsTest, MissingFilesWildcardsAndTheBareNameFallback) {
   Write(Path("coef.zvr"), "[Trapezoidal]\r\nManningN.Table=2\r\nManningN.Coefficient=0.013\r\n");
   EXPECT_EQ(ReadProjectSection(s, TStructureKind::Trapezoidal, Path("coef.zvr"), 0).Outcome,
             TSectionOutcome::Read);
-  EXPECT_EQ(s.Inputs[3].Value, 0.5);
+  EXPECT_EQ(s.Inputs[trap::kManningN].Value, 0.5);
   EXPECT_TRUE(shown.empty());
 
   // The folder is gone, a file of the same name is in the current folder.
@@ -178,7 +179,7 @@ TEST_F(ProjectSectionsTest, MissingFilesWildcardsAndTheBareNameFallback) {
       ReadProjectSection(s, TStructureKind::Trapezoidal, "/no/such/folder/here.zvr", 0);
   std::filesystem::current_path(previous);
   EXPECT_EQ(result.Outcome, TSectionOutcome::Read);
-  EXPECT_EQ(s.Inputs[3].Value, 0.04);
+  EXPECT_EQ(s.Inputs[trap::kManningN].Value, 0.04);
 }
 
 }  // namespace

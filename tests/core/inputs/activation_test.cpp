@@ -8,6 +8,7 @@
 #include "channels/channel_fields.h"
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_layout.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "inputs/channel_ranges.h"
 #include "foundation/project_sections.h"
@@ -23,9 +24,9 @@ class ActivationTest : public CoreTest {
     TStructure s;
     Settings().MetricUnits = 0;
     InitTrapFields(s);
-    s.Inputs[10].Value = flowLine;
-    s.Inputs[11].Value = waterSurface;
-    s.Inputs[14].Value = increments;
+    s.Inputs[trap::kFlowLine].Value = flowLine;
+    s.Inputs[trap::kWaterSurface].Value = waterSurface;
+    s.Inputs[trap::kIncrements].Value = increments;
     const std::string path = Path("p.zvr");
     WriteProjectData(s, TStructureKind::Trapezoidal, method, path);
     return path;
@@ -43,14 +44,15 @@ TEST_F(ActivationTest, AnEnglishSectionReadInSIUnitsKeepsItsValues) {
   const TSectionRead read = ActivateStructure(s, TStructureKind::Trapezoidal, path, page);
   EXPECT_EQ(read.Outcome, TSectionOutcome::Read);
   EXPECT_EQ(page, 2);
-  EXPECT_NEAR(s.Inputs[10].Value, 100 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[11].Value, 105 * kFoot, 1e-9);  // not the default flow line + 0.0001
-  EXPECT_EQ(s.Inputs[14].Value, 0);                    // a count of 0 stays 0
-  EXPECT_NEAR(s.Inputs[1].Value, 200 * UnitFactor(TUnitKind::Volume, true), 1e-9);
-  EXPECT_NEAR(s.Inputs[11].Lower, 100 * kFoot + 0.01, 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kFlowLine].Value, 100 * kFoot, 1e-9);
+  // Not the default flow line + 0.0001.
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Value, 105 * kFoot, 1e-9);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 0);                    // a count of 0 stays 0
+  EXPECT_NEAR(s.Inputs[trap::kFlowRate].Value, 200 * UnitFactor(TUnitKind::Volume, true), 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Lower, 100 * kFoot + 0.01, 1e-9);
   // The rating page was computed: one row for no increments.
   EXPECT_FALSE(Settings().RecomputeNeeded);
-  EXPECT_NEAR(s.Table[1][1], s.Inputs[12].Value, 1e-9);
+  EXPECT_NEAR(s.Table[1][1], s.Inputs[trap::kStartDepth].Value, 1e-9);
   EXPECT_EQ(s.Table[1][2], 0);
 }
 
@@ -61,22 +63,22 @@ TEST_F(ActivationTest, ReadValuesAboveTheirUpperBoundAreLowered) {
   int page = 0;
   ActivateStructure(s, TStructureKind::Trapezoidal, path, page);
   EXPECT_EQ(page, 3);
-  EXPECT_EQ(s.Inputs[14].Value, 100);  // the count's upper bound
-  EXPECT_EQ(s.Inputs[10].Value, 600);
-  EXPECT_EQ(s.Inputs[11].Value, 605);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 100);  // the count's upper bound
+  EXPECT_EQ(s.Inputs[trap::kFlowLine].Value, 600);
+  EXPECT_EQ(s.Inputs[trap::kWaterSurface].Value, 605);
   EXPECT_TRUE(shown.empty());
 
   // A flow line above its bound takes the water surface's bounds down with it (found by
   // fuzzing): the circular water surface ends below the lowered crown.
   TStructure c;
   InitCircFields(c);
-  c.Inputs[8].Value = 2000000;
-  c.Inputs[9].Value = 1999999;
+  c.Inputs[circ::kFlowLine].Value = 2000000;
+  c.Inputs[circ::kWaterSurface].Value = 1999999;
   WriteProjectData(c, TStructureKind::Circular, 3, Path("c.zvr"));
   ActivateStructure(c, TStructureKind::Circular, Path("c.zvr"), page);
-  EXPECT_EQ(c.Inputs[8].Value, 1000000);
-  EXPECT_DOUBLE_EQ(c.Inputs[9].Value, 1000000 + 6 - 0.001);
-  EXPECT_DOUBLE_EQ(c.Inputs[9].Upper, 1000000 + 6 - 0.001);
+  EXPECT_EQ(c.Inputs[circ::kFlowLine].Value, 1000000);
+  EXPECT_DOUBLE_EQ(c.Inputs[circ::kWaterSurface].Value, 1000000 + 6 - 0.001);
+  EXPECT_DOUBLE_EQ(c.Inputs[circ::kWaterSurface].Upper, 1000000 + 6 - 0.001);
 }
 
 TEST_F(ActivationTest, MissingFileFailedReadAndMissingSection) {
@@ -87,7 +89,7 @@ TEST_F(ActivationTest, MissingFileFailedReadAndMissingSection) {
   EXPECT_EQ(ActivateStructure(s, TStructureKind::Circular, Path("none.zvr"), page).Outcome,
             TSectionOutcome::NoFile);
   EXPECT_TRUE(Settings().RecomputeNeeded);  // nothing computed
-  EXPECT_EQ(s.Inputs[4].Value, 6);          // the defaults
+  EXPECT_EQ(s.Inputs[circ::kDiameter].Value, 6);          // the defaults
 
   Write(Path("bad.zvr"), "[Circular]\r\nInput.ManningN=0.02\r\nInput.Diameter=abc\r\n"
                          "Computation.Method=3\r\n");
@@ -95,14 +97,14 @@ TEST_F(ActivationTest, MissingFileFailedReadAndMissingSection) {
   EXPECT_EQ(bad.Outcome, TSectionOutcome::Failed);
   EXPECT_EQ(bad.FailedKey, "Input.Diameter");
   EXPECT_EQ(page, 1);
-  EXPECT_EQ(s.Inputs[3].Value, 0.02);
+  EXPECT_EQ(s.Inputs[circ::kManningN].Value, 0.02);
   EXPECT_TRUE(Settings().RecomputeNeeded);
   EXPECT_EQ(shown.size(), 1u);
 
   Write(Path("other.zvr"), "[Trapezoidal]\r\nInput.ManningN=0.02\r\n");
   EXPECT_EQ(ActivateStructure(s, TStructureKind::Circular, Path("other.zvr"), page).Outcome,
             TSectionOutcome::Read);
-  EXPECT_EQ(s.Inputs[3].Value, 0.013);  // defaults, page computed
+  EXPECT_EQ(s.Inputs[circ::kManningN].Value, 0.013);  // defaults, page computed
   EXPECT_FALSE(Settings().RecomputeNeeded);
   EXPECT_GT(s.Table[1][1], 0);
 }
@@ -112,44 +114,44 @@ TEST_F(ActivationTest, RangeUpdateBoundsAndClampingOnlyAtTwoPlaces) {
     Settings().DecimalPlaces = dp;
     TStructure s;
     InitCircFields(s);
-    s.Inputs[1].Value = 0.0001;  // below 10^-dp
-    s.Inputs[8].Value = 50;      // flow line
-    s.Inputs[9].Value = 70;      // above flow line + diameter
+    s.Inputs[circ::kFlowRate].Value = 0.0001;  // below 10^-dp
+    s.Inputs[circ::kFlowLine].Value = 50;      // flow line
+    s.Inputs[circ::kWaterSurface].Value = 70;      // above flow line + diameter
     UpdateInputRanges(s, TStructureKind::Circular);
     const double step = dp == 2 ? 0.01 : 0.001;
-    EXPECT_DOUBLE_EQ(s.Inputs[1].Lower, step);
-    EXPECT_DOUBLE_EQ(s.Inputs[4].Lower, 2 * step);
-    EXPECT_DOUBLE_EQ(s.Inputs[6].Lower, step);  // channel length
-    EXPECT_DOUBLE_EQ(s.Inputs[9].Lower, 50 + step);
-    EXPECT_DOUBLE_EQ(s.Inputs[9].Upper, 50 + 6 - step);
-    EXPECT_EQ(s.Inputs[12].Lower, 0);
-    EXPECT_DOUBLE_EQ(s.Inputs[1].Value, dp == 2 ? step : 0.0001) << dp;
-    EXPECT_DOUBLE_EQ(s.Inputs[9].Value, dp == 2 ? 56 - step : 70) << dp;
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kFlowRate].Lower, step);
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kDiameter].Lower, 2 * step);
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kChannelLength].Lower, step);  // channel length
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kWaterSurface].Lower, 50 + step);
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kWaterSurface].Upper, 50 + 6 - step);
+    EXPECT_EQ(s.Inputs[circ::kIncrements].Lower, 0);
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kFlowRate].Value, dp == 2 ? step : 0.0001) << dp;
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kWaterSurface].Value, dp == 2 ? 56 - step : 70) << dp;
   }
   TStructure t;
   InitTrapFields(t);
-  t.Inputs[4].Value = t.Inputs[5].Value = 0;
-  t.Inputs[6].Value = 0;
+  t.Inputs[trap::kLeftSlope].Value = t.Inputs[trap::kRightSlope].Value = 0;
+  t.Inputs[trap::kBottomWidth].Value = 0;
   UpdateInputRanges(t, TStructureKind::Trapezoidal);
-  EXPECT_DOUBLE_EQ(t.Inputs[6].Lower, 0.001);  // dp is 3 from the loop
-  EXPECT_EQ(t.Inputs[6].Value, 0);
+  EXPECT_DOUBLE_EQ(t.Inputs[trap::kBottomWidth].Lower, 0.001);  // dp is 3 from the loop
+  EXPECT_EQ(t.Inputs[trap::kBottomWidth].Value, 0);
 }
 
 TEST_F(ActivationTest, UnitSwitchAndResetClampAgainstBoundsOfTheNewSystem) {
   TStructure s;
   InitTrapFields(s);
   UpdateInputRanges(s, TStructureKind::Trapezoidal);
-  EXPECT_DOUBLE_EQ(s.Inputs[11].Lower, 600.01);
+  EXPECT_DOUBLE_EQ(s.Inputs[trap::kWaterSurface].Lower, 600.01);
   Settings().MetricUnits = 1;
   ChangeStructureUnits(s, TStructureKind::Trapezoidal);
-  EXPECT_NEAR(s.Inputs[11].Value, 605 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[11].Lower, 600 * kFoot + 0.01, 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Value, 605 * kFoot, 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Lower, 600 * kFoot + 0.01, 1e-9);
 
-  s.Inputs[10].Value = 900;  // a flow line far above the default
+  s.Inputs[trap::kFlowLine].Value = 900;  // a flow line far above the default
   UpdateInputRanges(s, TStructureKind::Trapezoidal);
   ResetStructureData(s, TStructureKind::Trapezoidal, 1);
-  EXPECT_NEAR(s.Inputs[10].Value, 600 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[11].Value, 605 * kFoot, 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kFlowLine].Value, 600 * kFoot, 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Value, 605 * kFoot, 1e-9);
   EXPECT_FALSE(Settings().RecomputeNeeded);
   EXPECT_GT(s.Table[1][1], 0);  // the normal depth
 }
@@ -157,9 +159,9 @@ TEST_F(ActivationTest, UnitSwitchAndResetClampAgainstBoundsOfTheNewSystem) {
 TEST_F(ActivationTest, CulvertInvertsConvertAgainstTheConvertedDownstreamInvert) {
   TStructure written;
   InitPipeFields(written);
-  written.Inputs[7].Value = -50;  // downstream invert, ft
-  written.Inputs[8].Value = -48;  // upstream invert, ft
-  written.Inputs[11].Value = 150;  // more increments than the table holds
+  written.Inputs[pipe::kDownstreamInvert].Value = -50;  // downstream invert, ft
+  written.Inputs[pipe::kUpstreamInvert].Value = -48;  // upstream invert, ft
+  written.Inputs[pipe::kIncrements].Value = 150;  // more increments than the table holds
   WriteProjectData(written, TStructureKind::Pipe, 0, Path("pipe.zvr"));
   Settings().MetricUnits = 1;
   SetUnitConstants();
@@ -167,37 +169,39 @@ TEST_F(ActivationTest, CulvertInvertsConvertAgainstTheConvertedDownstreamInvert)
   int page = 0;
   ASSERT_EQ(ActivateStructure(s, TStructureKind::Pipe, Path("pipe.zvr"), page).Outcome,
             TSectionOutcome::Read);
-  EXPECT_NEAR(s.Inputs[7].Value, -50 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[8].Value, -48 * kFoot, 1e-9);  // not the default invert's bound
-  EXPECT_NEAR(s.Inputs[8].Lower, -50 * kFoot + 0.01, 1e-9);
-  EXPECT_EQ(s.Inputs[11].Value, 99);
+  EXPECT_NEAR(s.Inputs[pipe::kDownstreamInvert].Value, -50 * kFoot, 1e-9);
+  // Not the default invert's bound.
+  EXPECT_NEAR(s.Inputs[pipe::kUpstreamInvert].Value, -48 * kFoot, 1e-9);
+  EXPECT_NEAR(s.Inputs[pipe::kUpstreamInvert].Lower, -50 * kFoot + 0.01, 1e-9);
+  EXPECT_EQ(s.Inputs[pipe::kIncrements].Value, 99);
   EXPECT_FALSE(Settings().RecomputeNeeded);
   EXPECT_EQ(s.TableHeaders[1], "Flow Rate (cu m/s)");
-  EXPECT_NEAR(s.Table[1][1], s.Inputs[9].Value, 1e-9);  // first flow rate of the curve
+  // First flow rate of the curve.
+  EXPECT_NEAR(s.Table[1][1], s.Inputs[pipe::kStartFlow].Value, 1e-9);
   EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(ActivationTest, CulvertRangesSkipWholeNumbersAndFollowTheBoxInvert) {
   TStructure pipe;
   InitPipeFields(pipe);
-  pipe.Inputs[1].Value = 0.001;  // diameter below 10^-dp
-  pipe.Inputs[3].Value = 0;      // scale number below its bound of 1
+  pipe.Inputs[pipe::kDiameter].Value = 0.001;  // diameter below 10^-dp
+  pipe.Inputs[pipe::kScale].Value = 0;      // scale number below its bound of 1
   UpdateInputRanges(pipe, TStructureKind::Pipe);
-  EXPECT_DOUBLE_EQ(pipe.Inputs[1].Value, 0.01);
-  EXPECT_EQ(pipe.Inputs[3].Value, 0);
+  EXPECT_DOUBLE_EQ(pipe.Inputs[pipe::kDiameter].Value, 0.01);
+  EXPECT_EQ(pipe.Inputs[pipe::kScale].Value, 0);
 
   TStructure box;
   InitBoxFields(box);
-  box.Inputs[8].Value = 20;  // downstream invert
-  box.Inputs[9].Value = 5;   // upstream invert below it
+  box.Inputs[box::kDownstreamInvert].Value = 20;  // downstream invert
+  box.Inputs[box::kUpstreamInvert].Value = 5;   // upstream invert below it
   UpdateDecimalPlaces(box, TStructureKind::Box, 0);
-  EXPECT_DOUBLE_EQ(box.Inputs[9].Lower, 20.01);
-  EXPECT_DOUBLE_EQ(box.Inputs[9].Value, 20.01);
+  EXPECT_DOUBLE_EQ(box.Inputs[box::kUpstreamInvert].Lower, 20.01);
+  EXPECT_DOUBLE_EQ(box.Inputs[box::kUpstreamInvert].Value, 20.01);
   Settings().DecimalPlaces = 3;
-  box.Inputs[9].Value = 5;
+  box.Inputs[box::kUpstreamInvert].Value = 5;
   UpdateDecimalPlaces(box, TStructureKind::Box, 0);
-  EXPECT_DOUBLE_EQ(box.Inputs[9].Lower, 20.001);
-  EXPECT_EQ(box.Inputs[9].Value, 5);  // no clamping with three places
+  EXPECT_DOUBLE_EQ(box.Inputs[box::kUpstreamInvert].Lower, 20.001);
+  EXPECT_EQ(box.Inputs[box::kUpstreamInvert].Value, 5);  // no clamping with three places
 }
 
 TEST_F(ActivationTest, ReadingKeepsAScaleTheChartHasAndLowersOneItLacks) {
@@ -510,16 +514,17 @@ TEST_F(UnitRoundTripTest, CircularWaterSurfaceBelowTheCrown) {
   UseUnits(false);
   TStructure s;
   InitCircFields(s);
-  s.Inputs[4].Value = 3;
-  s.Inputs[8].Value = 200;
-  s.Inputs[9].Value = 202.99;
+  s.Inputs[circ::kDiameter].Value = 3;
+  s.Inputs[circ::kFlowLine].Value = 200;
+  s.Inputs[circ::kWaterSurface].Value = 202.99;
   UpdateInputRanges(s, TStructureKind::Circular);
   UseUnits(true);
   ChangeStructureUnits(s, TStructureKind::Circular);
-  EXPECT_LE(s.Inputs[9].Value, s.Inputs[9].Upper);  // the S.I. value is one a field accepts
+  // The S.I. value is one a field accepts.
+  EXPECT_LE(s.Inputs[circ::kWaterSurface].Value, s.Inputs[circ::kWaterSurface].Upper);
   UseUnits(false);
   ChangeStructureUnits(s, TStructureKind::Circular);
-  EXPECT_DOUBLE_EQ(s.Inputs[9].Value, 202.99);
+  EXPECT_DOUBLE_EQ(s.Inputs[circ::kWaterSurface].Value, 202.99);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ struct TRecordingHost {
   bool meterShown = false;
   std::vector<int> meterValues;
   QPrinter* printer = nullptr;
-  TGraphHost Host() {
-    TGraphHost h;
+  TWindowHost Host() {
+    TWindowHost h;
     h.SetStatusLine = [this](const QString& t) { status = t; };
     h.SetResourceText = [this](const QString& t) { resource = t; };
     h.SetBusy = [this](bool on) { busy += on ? 1 : -1; };

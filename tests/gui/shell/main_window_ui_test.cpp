@@ -25,6 +25,7 @@
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
 #include "foundation/files.h"
+#include "foundation/input_slots.h"
 #include "inputs/activation.h"
 #include "foundation/project_sections.h"
 #include "shell/about.h"
@@ -54,7 +55,7 @@ void WriteText(const std::string& path, const std::string& text) {
 void WriteTrapProject(const std::string& path, double manningN) {
   TStructure s;
   InitStructureFields(s, TStructureKind::Trapezoidal);
-  s.Inputs[3].Value = manningN;
+  s.Inputs[trap::kManningN].Value = manningN;
   WriteProjectData(s, TStructureKind::Trapezoidal, 0, path);
 }
 
@@ -397,13 +398,13 @@ class MainWindowTest : public QObject {
     const std::string firstText = ReadAll(first);
     QCOMPARE(firstText.find("Input.FlowRate=500.0") != std::string::npos, answer == QMessageBox::Save);
     if (answer == QMessageBox::Cancel) {
-      QCOMPARE(s.Inputs[1].Value, 500.0);
+      QCOMPARE(s.Inputs[trap::kFlowRate].Value, 500.0);
       QCOMPARE(Settings().ProjectFileName, first);
       QCOMPARE(f.fileRequests.size(), dialogs);
       return;
     }
-    QCOMPARE(s.Inputs[1].Value, 200.0);
-    QCOMPARE(s.Inputs[3].Value, open ? 0.03 : 0.04);
+    QCOMPARE(s.Inputs[trap::kFlowRate].Value, 200.0);
+    QCOMPARE(s.Inputs[trap::kManningN].Value, open ? 0.03 : 0.04);
     QCOMPARE(Settings().ProjectFileName.find('*') == std::string::npos, open);
   }
 
@@ -430,7 +431,7 @@ class MainWindowTest : public QObject {
                                                           "floating point value"));
       QCOMPARE(Settings().ProjectFileName, good);
       QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (good.ZVR)"));
-      QCOMPARE(main.Structure().Inputs[1].Value, 260.0);
+      QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 260.0);
       QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("260.00"));
       QVERIFY(f.CloseMain());
     }
@@ -441,7 +442,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.messages.size(), std::size_t(1));
     QVERIFY(f.messages[0].text.contains("key \"Input.FlowRate\""));
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
     f.answers.push_back(QMessageBox::No);
     QVERIFY(f.CloseMain());
     QCOMPARE(ReadAll(bad), badText);
@@ -456,7 +457,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain({"/Project:" + project});
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (MyProject.ZVR)"));
     QCOMPARE(Settings().ProjectFileName, project);
-    QCOMPARE(main.Structure().Inputs[3].Value, 0.03);
+    QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, 0.03);
   }
 
   // A pipe or a device named as the project is refused in a box that says what it is;
@@ -492,18 +493,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (first.ZVR)"));
     // New Project: defaults, no project, an empty working copy.
     main.Action("NewProject")->trigger();
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
     QCOMPARE(trap.Field(0, 1)->text(), QStringLiteral("200.00"));
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
     QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
     main.ChangeForm(TStructureKind::Circular);
-    QCOMPARE(main.Structure().Inputs[1].Value, 100.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 100.0);
     main.ChangeForm(TStructureKind::Trapezoidal);
     // Open Project reads the chosen file into the active window.
     f.fileAnswers.push_back(first);
     main.Action("OpenProject")->trigger();
     QCOMPARE(f.fileRequests.back().Title, std::string("Open Project"));
-    QCOMPARE(main.Structure().Inputs[1].Value, 260.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 260.0);
     QCOMPARE(trap.Field(0, 1)->text(), QStringLiteral("260.00"));
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (first.ZVR)"));
     // Save As makes a new project; Save then writes there without asking.
@@ -554,7 +555,7 @@ class MainWindowTest : public QObject {
       main.Action("ComputeButton")->trigger();
       TStructure expected;
       InitTrapFields(expected);
-      expected.Inputs[1].Value = 345;
+      expected.Inputs[trap::kFlowRate].Value = 345;
       UpdateInputRanges(expected, TStructureKind::Trapezoidal);
       UpdateChannelPage(expected, TStructureKind::Trapezoidal, 0);
       QCOMPARE(s.Table[1][1], expected.Table[1][1]);
@@ -580,7 +581,7 @@ class MainWindowTest : public QObject {
       f.answers.push_back(QMessageBox::Save);
       QVERIFY(f.CloseMain());
     }
-    if (command != "switch" && command != "close") QCOMPARE(s.Inputs[1].Value, 345.0);
+    if (command != "switch" && command != "close") QCOMPARE(s.Inputs[trap::kFlowRate].Value, 345.0);
     if (command != "compute")
       QVERIFY(ReadAll(project).find("Input.FlowRate=345.0000000") != std::string::npos);
     QVERIFY(f.messages.empty());
@@ -603,7 +604,7 @@ class MainWindowTest : public QObject {
              QStringLiteral("Flow Rate: 0 cfs is outside the allowed range 0.01 to 100000 cfs. "
                             "Value is not within required range"));
     QCOMPARE(main.Structure().Table[1][1], -1.0);
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
     QVERIFY(flow->InError());
     QVERIFY(flow->hasFocus());
     main.StructureAction(TStructureKind::Circular)->trigger();
@@ -637,7 +638,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TypeAndTab(Trap(main).Field(0, 1), "260");
     main.Action("ResetData")->trigger();
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
     QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
   }
 

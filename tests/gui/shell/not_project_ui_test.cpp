@@ -77,7 +77,7 @@ class NotProjectTest : public QObject {
     verifyRefused(f, bad, reason);
     QCOMPARE(Settings().ProjectFileName, good);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (good.ZVR)"));
-    QCOMPARE(main.Structure().Inputs[1].Value, 270.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 270.0);
     QVERIFY(Settings().AutoSave);
     QVERIFY(f.CloseMain());
     QCOMPARE(ReadAll(bad), bytes.toStdString());
@@ -120,7 +120,8 @@ class NotProjectTest : public QObject {
     verifyRefused(f, bad, reason);
     QVERIFY(Settings().ProjectFileName.find('*') != std::string::npos);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
-    QCOMPARE(main.Structure().Inputs[3].Value, 0.04);  // the defaults, not last.ZVR's 0.03
+    // The defaults, not last.ZVR's 0.03.
+    QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, 0.04);
     QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
 
     // AutoSave is on: closing asks for a project file to create; No writes none.
@@ -159,7 +160,7 @@ class NotProjectTest : public QObject {
     THydraulicsForm& main = f.StartMain({"/PROJECT:" + project});
     QCOMPARE(Settings().ProjectFileName, project);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (p.ZVR)"));
-    QCOMPARE(main.Structure().Inputs[3].Value, manningN);
+    QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, manningN);
     TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, 1), "280");
     QVERIFY(f.CloseMain());
     QVERIFY(f.questions.empty());

@@ -9,6 +9,7 @@
 #include "support/ui_fixture.h"
 #include "channels/channel_layout.h"
 #include "channels/channel_page.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "graphs/graph_form.h"
 #include "shell/customize_dialog.h"
@@ -56,11 +57,11 @@ class ChannelWindowTest : public QObject {
     TypeAndTab(trap.Field(kNormalPage, trap::kFlowRate), "300");
 
     TStructure& s = main.Structure();
-    QCOMPARE(s.Inputs[1].Value, 300.0);
+    QCOMPARE(s.Inputs[trap::kFlowRate].Value, 300.0);
     // The same record computed apart gives the figures on screen.
     TStructure expected;
     InitTrapFields(expected);
-    expected.Inputs[1].Value = 300;
+    expected.Inputs[trap::kFlowRate].Value = 300;
     UpdateInputRanges(expected, TStructureKind::Trapezoidal);
     UpdateChannelPage(expected, TStructureKind::Trapezoidal, kNormalPage);
     QCOMPARE(s.Table[1][1], expected.Table[1][1]);
@@ -90,9 +91,9 @@ class ChannelWindowTest : public QObject {
     TChannelForm& trap = ChannelWindow(main, TStructureKind::Trapezoidal);
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "200.126");
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.13"));
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.13);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.13);
     TypeAndTab(trap.Field(kCriticalPage, trap::kManningN), "0.03125");
-    QCOMPARE(main.Structure().Inputs[3].Value, 0.0313);
+    QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, 0.0313);
   }
 
   void unchangedExitRecomputesNothing() {
@@ -122,13 +123,13 @@ class ChannelWindowTest : public QObject {
              QStringLiteral("Flow Rate: 0 cfs is outside the allowed range 0.01 to 100000 cfs. "
                             "Value is not within required range"));
     QVERIFY(flow->hasFocus());
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
     QCOMPARE(main.Structure().Table[1][1], depth);
     // Corrected and left: stored and recomputed.
     flow->selectAll();
     QTest::keyClicks(flow, "150");
     QTest::keyClick(flow, Qt::Key_Tab);
-    QTRY_COMPARE(main.Structure().Inputs[1].Value, 150.0);
+    QTRY_COMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 150.0);
     QVERIFY(main.Structure().Table[1][1] < depth);
 
     // Text that is no number, and the circular window's error box.
@@ -192,17 +193,17 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(width->LowerLimit(), 0.01);
     TypeAndTab(width, "0");
     QTRY_COMPARE(f.messages.size(), std::size_t(1));
-    QCOMPARE(s.Inputs[6].Value, 6.0);
+    QCOMPARE(s.Inputs[trap::kBottomWidth].Value, 6.0);
     TypeAndTab(width, "6");
     TypeAndTab(trap.Field(kCriticalPage, trap::kLeftSlope), "1");
     QCOMPARE(width->LowerLimit(), 0.0);
     TypeAndTab(width, "0");
-    QCOMPARE(s.Inputs[6].Value, 0.0);
+    QCOMPARE(s.Inputs[trap::kBottomWidth].Value, 0.0);
     QCOMPARE(f.messages.size(), std::size_t(1));
     // The next page switch derives the limit from the side slopes again: still a triangle.
     ShowPage(trap, kNormalPage);
     QCOMPARE(trap.Field(kNormalPage, trap::kBottomWidth)->LowerLimit(), 0.0);
-    QCOMPARE(s.Inputs[6].Value, 0.0);
+    QCOMPARE(s.Inputs[trap::kBottomWidth].Value, 0.0);
   }
 
   void circularWaterSurfaceFollowsTheDiameter() {
@@ -212,10 +213,10 @@ class ChannelWindowTest : public QObject {
     TChannelForm& circ = ChannelWindow(main, TStructureKind::Circular);
     ShowPage(circ, kProfilePage);
     TStructure& s = main.Structure();
-    QCOMPARE(s.Inputs[8].Value, 200.0);
-    QCOMPARE(s.Inputs[9].Value, 205.0);
+    QCOMPARE(s.Inputs[circ::kFlowLine].Value, 200.0);
+    QCOMPARE(s.Inputs[circ::kWaterSurface].Value, 205.0);
     TypeAndTab(circ.Field(kProfilePage, circ::kDiameter), "4");
-    QCOMPARE(s.Inputs[9].Value, 203.99);
+    QCOMPARE(s.Inputs[circ::kWaterSurface].Value, 203.99);
     QCOMPARE(circ.Field(kProfilePage, circ::kWaterSurface)->text(), QStringLiteral("203.99"));
     QCOMPARE(circ.Field(kProfilePage, circ::kWaterSurface)->UpperLimit(), 203.99);
     QCOMPARE(circ.Field(kProfilePage, circ::kWaterSurface)->LowerLimit(), 200.01);
@@ -228,9 +229,9 @@ class ChannelWindowTest : public QObject {
     SetOptions(main, false, 3);
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.000"));
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "0.005");
-    QCOMPARE(main.Structure().Inputs[1].Value, 0.005);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 0.005);
     SetOptions(main, false, 2);
-    QCOMPARE(main.Structure().Inputs[1].Value, 0.01);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 0.01);
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("0.01"));
   }
 
@@ -291,7 +292,7 @@ class ChannelWindowTest : public QObject {
     TStructure& s = main.Structure();
     const double depth = s.Table[1][1];
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "400");
-    QCOMPARE(s.Inputs[1].Value, 400.0);
+    QCOMPARE(s.Inputs[trap::kFlowRate].Value, 400.0);
     QVERIFY(Settings().RecomputeNeeded);
     QCOMPARE(s.Table[1][1], depth);
     // A click on an output panel of the trapezoidal window brings the results up to date.
@@ -325,7 +326,7 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(trap.UnitLabel(kRatingPage, 6)->text(), QStringLiteral("m"));
     QCOMPARE(trap.RatingTable().Model().Heading(2), QStringLiteral("Flow Rate (cu m/s)"));
     QCOMPARE(trap.RatingTable().Model().Heading(4), QStringLiteral("Froude Number"));
-    QCOMPARE(s.Inputs[6].Value, 6 * 0.3048);
+    QCOMPARE(s.Inputs[trap::kBottomWidth].Value, 6 * 0.3048);
     SetOptions(main, false, 2);
     QCOMPARE(trap.RatingTable().Model().Heading(2), QStringLiteral("Flow Rate (cfs)"));
     for (int slot = 1; slot <= 14; ++slot)
@@ -347,10 +348,10 @@ class ChannelWindowTest : public QObject {
     const std::string copy = ReadAll(Settings().WorkingProjectFile);
     QVERIFY(copy.find("[Trapezoidal]") != std::string::npos);
     QVERIFY(copy.find("Input.FlowRate=321.0000000") != std::string::npos);
-    QCOMPARE(main.Structure().Inputs[1].Value, 100.0);  // circular default
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 100.0);  // circular default
     QCOMPARE(main.TitlePanel(), QStringLiteral(" Circular Channel - Critical Depth "));
     main.StructureAction(TStructureKind::Trapezoidal)->trigger();
-    QCOMPARE(main.Structure().Inputs[1].Value, 321.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 321.0);
     QCOMPARE(trap.CurrentPage(), int(kNormalPage));
     QCOMPARE(trap.Field(kNormalPage, trap::kFlowRate)->text(), QStringLiteral("321.00"));
     // Choosing the active structure again does nothing; its menu item is disabled.
@@ -392,7 +393,7 @@ class ChannelWindowTest : public QObject {
     main.ChangeForm(TStructureKind::Trapezoidal);
     QCOMPARE(f.messages.size(), std::size_t(1));
     QVERIFY(f.messages[0].text.contains("section [Trapezoidal], key \"Input.LeftSideSlope\""));
-    QCOMPARE(s.Inputs[3].Value, 0.03);
+    QCOMPARE(s.Inputs[trap::kManningN].Value, 0.03);
     QCOMPARE(trap.Field(kCriticalPage, trap::kManningN)->text(), QStringLiteral("0.0300"));
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.00"));
     QCOMPARE(trap.UnitLabel(kCriticalPage, 1)->text(), QStringLiteral("cfs"));
@@ -410,7 +411,7 @@ class ChannelWindowTest : public QObject {
     std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << copy;
     main.ChangeForm(TStructureKind::Trapezoidal);
     QCOMPARE(f.messages.size(), std::size_t(2));
-    QCOMPARE(s.Inputs[1].Value, 200.0);
+    QCOMPARE(s.Inputs[trap::kFlowRate].Value, 200.0);
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.00"));
     QCOMPARE(trap.Panel("PanelCritCDep")->text(), PanelText(s.Table[1][1], 2, 3));
   }
@@ -425,7 +426,7 @@ class ChannelWindowTest : public QObject {
     QVERIFY(!trap.isNull());
     QVERIFY(trap->isVisible());
     TypeAndTab(trap->Field(kCriticalPage, 1), "210");
-    QCOMPARE(main.Structure().Inputs[1].Value, 210.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 210.0);
   }
 
   // Keyboard only: Tab walks the page's fields in order (the Select button after its
@@ -546,7 +547,7 @@ class ChannelWindowTest : public QObject {
     TypeAndTab(circ.Field(kProfilePage, circ::kChannelLength), "12");
     TypeAndTab(circ.Field(kProfilePage, circ::kFlowRate), "60");
     const TStructure& s = main.Structure();
-    QCOMPARE(s.Inputs[9].Value, 102.6);
+    QCOMPARE(s.Inputs[circ::kWaterSurface].Value, 102.6);
     QVERIFY(s.ComputationNotes.size() >= 2);
     QCOMPARE(QString::fromStdString(s.ComputationNotes[1]),
              QStringLiteral("*** Profile terminated at station = 36.00"));

@@ -43,15 +43,17 @@ void SetOptions(THydraulicsForm& main, bool metric, bool autoCompute) {
 }
 
 // The main window's services, recording the status-line texts a window shows.
-class TRecordingHost : public TWindowHost {
- public:
-  void SetBusy(bool) override {}
-  void SetStatusLine(const QString& text) override { lines << text; }
-  void EnableMainMenus(bool) override {}
-  void AdjustTable(TResultTable&) override {}
-  void SetTitlePanel(const QString&) override {}
-  void ShowDataRange() override {}
+struct TRecordingHost {
   QStringList lines;
+  TWindowHost Host() {
+    TWindowHost h;
+    h.SetBusy = [](bool) {};
+    h.SetStatusLine = [this](const QString& text) { lines << text; };
+    h.EnableMainMenus = [](bool) {};
+    h.SetTitlePanel = [](const QString&) {};
+    h.ShowDataRange = [] {};
+    return h;
+  }
 };
 
 QString Heading(TCulvertForm& form, int column) {
@@ -268,9 +270,9 @@ class CulvertWindowTest : public QObject {
     main.ChangeForm(TStructureKind::Box);
     QCOMPARE(main.Structure().Inputs[box::kRise].Value, 5.0);
     main.ChangeForm(TStructureKind::Trapezoidal);
-    QCOMPARE(main.Structure().Inputs[1].Value, 321.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 321.0);
     main.ChangeForm(TStructureKind::Circular);
-    QCOMPARE(main.Structure().Inputs[1].Value, 77.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 77.0);
     const std::string copy = ReadAll(Settings().WorkingProjectFile);
     QVERIFY(copy.find("[PipeCulvert]") != std::string::npos);
     QVERIFY(copy.find("Input.Diameter=4.5000000") != std::string::npos);
@@ -387,12 +389,13 @@ class CulvertWindowTest : public QObject {
     std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << "";
     TStructure s;
     TRecordingHost host;
+    const TWindowHost calls = host.Host();
     std::unique_ptr<TStructureWindow> form;
     switch (TStructureKind(kind)) {
-      case TStructureKind::Pipe: form = std::make_unique<TMDIPipeForm>(s, host); break;
-      case TStructureKind::Box: form = std::make_unique<TMDIBoxForm>(s, host); break;
-      case TStructureKind::Trapezoidal: form = std::make_unique<TMDITrapForm>(s, host); break;
-      case TStructureKind::Circular: form = std::make_unique<TMDICircForm>(s, host); break;
+      case TStructureKind::Pipe: form = std::make_unique<TMDIPipeForm>(s, calls); break;
+      case TStructureKind::Box: form = std::make_unique<TMDIBoxForm>(s, calls); break;
+      case TStructureKind::Trapezoidal: form = std::make_unique<TMDITrapForm>(s, calls); break;
+      case TStructureKind::Circular: form = std::make_unique<TMDICircForm>(s, calls); break;
     }
     form->ReadProjectData(Settings().WorkingProjectFile);
     QCOMPARE(host.lines.contains(QStringLiteral("Reading project data...")), says);
