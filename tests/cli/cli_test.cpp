@@ -58,8 +58,13 @@ class CliTest : public CoreTest {
     return path;
   }
   // What the program's report writers produce for the project, in this process.
-  std::vector<std::string> ProgramReports(const std::string& project) {
+  // The reports the program writes for the project in units and decimals.
+  std::vector<std::string> ProgramReports(const std::string& project,
+                                          TUnitSystem units = TUnitSystem::English,
+                                          int decimals = 2) {
     TStructure s;
+    s.Units = units;
+    s.DecimalPlaces = decimals;
     int page = 0;
     ActivateStructure(s, TStructureKind::Trapezoidal, project, page);
     std::vector<std::string> reports;
@@ -95,10 +100,7 @@ TEST_F(CliTest, ReportIsWhatTheProgramWritesByteForByte) {
 
 TEST_F(CliTest, UnitsAndDecimalsAreTheProgramOptions) {
   const std::string project = Project(0);
-  Settings().MetricUnits = 1;
-  Settings().DecimalPlaces = 3;
-  SetUnitConstants();
-  const auto reports = ProgramReports(project);
+  const auto reports = ProgramReports(project, TUnitSystem::Metric, 3);
   const TRun run = Run("report " + project + " -s trapezoidal --units metric --decimals 3");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, reports[0]);

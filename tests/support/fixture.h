@@ -24,7 +24,6 @@ class CoreTest : public ::testing::Test {
     CloseLogFile();
     CloseDebugFile();
     ResetSettings();
-    SetUnitConstants();
     SetErrorPresenter([this](TMsgType type, const std::string& message) {
       shown.emplace_back(type, message);
     });

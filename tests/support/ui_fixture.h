@@ -44,7 +44,6 @@ class TUiFixture {
     CloseLogFile();
     CloseDebugFile();
     ResetSettings();
-    SetUnitConstants();
     Dialogs().Message = [this](QWidget*, TBoxKind kind, const QString&, const QString& text) {
       messages.push_back({kind, text});
     };

@@ -18,7 +18,6 @@ using namespace zvr;
 // and tailwaters 0 to 9.9 ft: inlet and outlet control, backwater and full flow.
 TStructure HundredRows(TStructureKind kind) {
   ResetSettings();
-  SetUnitConstants();
   TStructure s;
   if (kind == TStructureKind::Pipe) {
     InitPipeFields(s);

@@ -30,10 +30,10 @@ void SetOutputLabels(TStructure& s, int page) {
 }  // namespace
 
 void InitTrapFields(TStructure& s) {
-  InstallFieldSet(s, TStructureKind::Trapezoidal, Settings().DecimalPlaces, IsMetric());
+  InstallFieldSet(s, TStructureKind::Trapezoidal, s.DecimalPlaces, IsMetric(s));
 }
 void InitCircFields(TStructure& s) {
-  InstallFieldSet(s, TStructureKind::Circular, Settings().DecimalPlaces, IsMetric());
+  InstallFieldSet(s, TStructureKind::Circular, s.DecimalPlaces, IsMetric(s));
 }
 
 void SetTrapOutputLabels(TStructure& s, int page) { SetOutputLabels(s, page); }

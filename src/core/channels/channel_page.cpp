@@ -7,6 +7,7 @@
 #include "channels/rating_curve.h"
 #include "channels/standard_step.h"
 #include "channels/trapezoidal.h"
+#include "foundation/scope_guard.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
 
@@ -14,10 +15,6 @@ namespace zvr {
 
 namespace {
 bool IsPage(int page) { return page >= kCriticalPage && page <= kProfilePage; }
-
-struct ClearRecomputeOnExit {
-  ~ClearRecomputeOnExit() { Settings().RecomputeNeeded = false; }
-};
 }  // namespace
 
 std::array<std::string_view, kTableColumns> ChannelTableHeadings(int page) {
@@ -32,7 +29,6 @@ std::array<std::string_view, kTableColumns> ChannelTableHeadings(int page) {
 
 void UpdateChannelOutputLabels(TStructure& s, TStructureKind kind, int page) {
   if (!IsChannel(kind) || !IsPage(page)) return;
-  TakeSettingsUnits(s);
   if (kind == TStructureKind::Trapezoidal)
     SetTrapOutputLabels(s, page);
   else
@@ -46,8 +42,7 @@ void UpdateChannelOutputLabels(TStructure& s, TStructureKind kind, int page) {
 
 void UpdateChannelPage(TStructure& s, TStructureKind kind, int page) {
   if (!IsChannel(kind) || !IsPage(page)) return;
-  const ClearRecomputeOnExit clearRecompute;
-  TakeSettingsUnits(s);
+  const TScopeGuard clearRecompute([&s] { s.RecomputeNeeded = false; });
   const bool trap = kind == TStructureKind::Trapezoidal;
   ClearOutputNotes(s, trap ? 8 : 10);
   switch (page) {
@@ -60,7 +55,7 @@ void UpdateChannelPage(TStructure& s, TStructureKind kind, int page) {
 }
 
 bool UpdateChannelOutputData(TStructure& s, TStructureKind kind, int page, bool force) {
-  if (!force && !Settings().RecomputeNeeded) return false;
+  if (!force && !s.RecomputeNeeded) return false;
   UpdateChannelPage(s, kind, page);
   return true;
 }

@@ -17,7 +17,7 @@ void InitCulvertFields(TStructure& s, TStructureKind kind) {
   constexpr std::string_view outputs[] = {"cfs", "ft", "ft", "ft", "ft", "ft", "ft", "fps"};
   for (std::size_t k = 1; k <= kOutputSlots; ++k)
     s.Outputs[k].UnitLabel = k <= std::size(outputs) ? outputs[k - 1] : "";
-  InstallFieldSet(s, kind, Settings().DecimalPlaces, IsMetric());
+  InstallFieldSet(s, kind, s.DecimalPlaces, IsMetric(s));
 }
 
 }  // namespace

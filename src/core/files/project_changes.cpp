@@ -89,6 +89,8 @@ TKeys KeysOf(const std::string& path) {
 // is reported: a comparison is no reading of the project.
 bool LoadStructure(TStructure& s, TStructureKind kind, const TKeys& keys, bool& converted) {
   converted = false;
+  s.Units = UnitSystem(IsMetric());
+  s.DecimalPlaces = Settings().DecimalPlaces;
   InitStructureFields(s, kind);
   const std::string section = UpperCase(std::string(ProjectSectionName(kind)));
   bool own = false;

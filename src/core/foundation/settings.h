@@ -27,11 +27,6 @@ struct TProgramSettings {
   bool AutoCompute = true;       // recompute as soon as a changed field is left
   bool AutoSave = true;          // save the project on exit without asking
 
-  // Hydraulic constants of the current unit system (SetUnitConstants)
-  double ManningK = 1.485918577;  // k in V = (k/n)·R^(2/3)·S^(1/2)
-  double Gravity = 32.175197;     // ft/s² or m/s²
-  double TwoG = 64.350394;        // 2·Gravity
-
   // Message log and debug trace
   bool LogEnabled = false;     // lines are written to the message log
   bool DebugEnabled = false;   // debug mode

@@ -15,11 +15,6 @@ void ClearOutputNotes(TStructure& s, int count) {
   for (int k = 1; k <= count && k <= kOutputSlots; ++k) s.Outputs[k].Note.clear();
 }
 
-void TakeSettingsUnits(TStructure& s) {
-  s.Units = UnitSystem(IsMetric());
-  s.DecimalPlaces = Settings().DecimalPlaces;
-}
-
 void ConvertStructureUnits(TStructure& s, bool toMetric) {
   for (auto& field : s.Inputs) {
     field.Value = field.Value * UnitFactor(field.Kind, toMetric);

@@ -79,13 +79,12 @@ struct TStructure {
   // rounded and shown to (2 or 3); the computations and reports read them from here.
   TUnitSystem Units = TUnitSystem::English;
   int DecimalPlaces = 2;
+  // The results no longer match the inputs: set by a change that needs a computation,
+  // cleared by the computation of a page (also when it fails).
+  bool RecomputeNeeded = false;
 };
 
 inline bool IsMetric(const TStructure& s) { return IsMetric(s.Units); }
-
-// The program settings' unit system and decimals into the record, for the callers that
-// still keep them there.
-void TakeSettingsUnits(TStructure& s);
 
 // Rows 1 to kTableRows of every column to 0; row 0 is left alone. FilledRows becomes
 // kTableRows: a computation that ends early lowers it.

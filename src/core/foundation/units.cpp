@@ -6,7 +6,6 @@
 #include <numbers>
 #include <utility>
 
-#include "foundation/settings.h"
 #include "foundation/text.h"
 
 namespace zvr {
@@ -44,18 +43,6 @@ std::string ConvertUnitLabel(std::string_view label, bool toMetric) {
   for (const auto& [english, metric] : kLabels)
     if (lower == english) return std::string(metric);
   return lower;
-}
-
-void SetUnitConstants() {
-  TProgramSettings& s = Settings();
-  if (s.MetricUnits == 0) {
-    s.ManningK = kEnglishManningK;
-    s.Gravity = kEnglishGravity;
-  } else {
-    s.ManningK = 1.0;
-    s.Gravity = kEnglishGravity * UnitFactor(TUnitKind::Length, true);
-  }
-  s.TwoG = s.Gravity * 2;
 }
 
 double ArcCosine(double x) {

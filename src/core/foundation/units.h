@@ -48,9 +48,6 @@ constexpr double Gravity(TUnitSystem units) {
 }
 constexpr double TwoG(TUnitSystem units) { return Gravity(units) * 2; }
 
-// ManningK, Gravity and TwoG of the program settings for the current MetricUnits.
-void SetUnitConstants();
-
 // Arc cosine in radians, 0 to π, for -1 <= x <= 1.
 double ArcCosine(double x);
 

@@ -8,7 +8,6 @@
 #include "culverts/culvert_page.h"
 #include "culverts/culvert_report.h"
 #include "foundation/errors.h"
-#include "foundation/settings.h"
 #include "foundation/text.h"
 #include "inputs/activation.h"
 #include "inputs/channel_ranges.h"
@@ -19,21 +18,6 @@
 namespace zvr {
 
 namespace {
-
-// The activation routines still read the unit system, the decimals and the stale flag
-// from the program settings: they hold the session's for the length of one call.
-template <typename Body>
-auto WithSessionSettings(TSession& session, Body body) {
-  TProgramSettings& settings = Settings();
-  settings.MetricUnits = IsMetric(session.Record) ? 1 : 0;
-  settings.DecimalPlaces = session.Record.DecimalPlaces;
-  settings.RecomputeNeeded = session.Stale;
-  struct TTakeBack {
-    TSession& session;
-    ~TTakeBack() { session.Stale = Settings().RecomputeNeeded; }
-  } takeBack{session};
-  return body();
-}
 
 void Notify(const TSession& session, const TSessionChange& change) {
   if (session.OnChange) session.OnChange(change);
@@ -83,13 +67,6 @@ int ApplyExitRule(TStructure& s, TStructureKind kind, int page, int slot) {
   return 0;
 }
 
-void ComputePage(TSession& session) {
-  WithSessionSettings(session, [&] {
-    ComputeStructurePage(session.Record, session.Kind, session.Page);
-  });
-  session.Stale = false;
-}
-
 }  // namespace
 
 void StartSession(TSession& session, TStructureKind kind, TUnitSystem units, int decimals) {
@@ -98,51 +75,60 @@ void StartSession(TSession& session, TStructureKind kind, TUnitSystem units, int
   session.Record = {};
   session.Record.Units = units;
   session.Record.DecimalPlaces = decimals;
-  session.Stale = false;
   session.CancelRequested = false;
   session.RangeText.clear();
-  WithSessionSettings(session, [&] { InitStructureFields(session.Record, kind); });
+  InitStructureFields(session.Record, kind);
 }
 
 TSectionRead ActivateSession(TSession& session, const std::string& projectPath) {
-  const TSectionRead result = WithSessionSettings(session, [&] {
-    InitStructureFields(session.Record, session.Kind);
-    return ReadProjectData(session.Record, session.Kind, projectPath, session.Page);
-  });
+  InitStructureFields(session.Record, session.Kind);
+  const TSectionRead result =
+      ReadProjectData(session.Record, session.Kind, projectPath, session.Page);
   // No section read: the defaults (and whatever was read before a failure) are computed,
   // so that what is shown is what the record holds.
   if (result.Outcome != TSectionOutcome::Read) {
-    session.Stale = true;
-    WithSessionSettings(session, [&] {
-      UpdateDecimalPlaces(session.Record, session.Kind, session.Page);
-    });
+    session.Record.RecomputeNeeded = true;
+    UpdateDecimalPlaces(session.Record, session.Kind, session.Page);
   }
   Notify(session, {{}, true, true});
   return result;
 }
 
-TInputOutcome SetInput(TSession& session, int slot, std::string_view text) {
-  const TFieldLayout& field = FieldOf(session, slot);
-  TDataField& in = session.Record.Inputs[static_cast<std::size_t>(slot)];
-  double value = 0;
-  if (!TryStrToReal(std::string(text), value)) return TInputOutcome::NotANumber;
+TInputOutcome ReadInput(const TSession& session, int slot, std::string_view text, double& value) {
+  FieldOf(session, slot);
+  const TDataField& in = session.Record.Inputs[static_cast<std::size_t>(slot)];
+  if (!TryStrToReal(text, value)) return TInputOutcome::NotANumber;
   if (!WithinRange(value, in.Lower, in.Upper)) return TInputOutcome::OutOfRange;
+  return TInputOutcome::Stored;
+}
+
+void StoreInput(TSession& session, int slot, double value) {
+  const TFieldLayout& field = FieldOf(session, slot);
   // The value the field shows, so that what is computed is what is on the screen.
   TryStrToReal(FormatFixed(value, DecimalsFor(field.decimals, session.Record.DecimalPlaces)),
                value);
-  in.Value = value;
+  session.Record.Inputs[static_cast<std::size_t>(slot)].Value = value;
   TSessionChange change;
   change.Slots.push_back(slot);
-  if (const int follower = ApplyExitRule(session.Record, session.Kind, session.Page, slot))
-    change.Slots.push_back(follower);
+  if (const int follower = ApplyInputRule(session, slot)) change.Slots.push_back(follower);
   if (session.AutoCompute) {
-    ComputePage(session);
+    ComputeStructurePage(session.Record, session.Kind, session.Page);
     change.Computed = true;
   } else {
-    session.Stale = true;
+    session.Record.RecomputeNeeded = true;
   }
   Notify(session, change);
-  return TInputOutcome::Stored;
+}
+
+TInputOutcome SetInput(TSession& session, int slot, std::string_view text) {
+  double value = 0;
+  const TInputOutcome outcome = ReadInput(session, slot, text, value);
+  if (outcome == TInputOutcome::Stored) StoreInput(session, slot, value);
+  return outcome;
+}
+
+int ApplyInputRule(TSession& session, int slot) {
+  return ApplyExitRule(session.Record, session.Kind, session.Page, slot);
 }
 
 void EnterInput(TSession& session, int slot) {
@@ -159,36 +145,30 @@ void LeaveInput(TSession& session) { session.RangeText.clear(); }
 
 void Compute(TSession& session, int page) {
   session.Page = page;
-  ComputePage(session);
+  ComputeStructurePage(session.Record, session.Kind, session.Page);
   Notify(session, {{}, false, true});
 }
 
 void ChangePage(TSession& session, int page) {
-  WithSessionSettings(session, [&] { UpdateInputRanges(session.Record, session.Kind); });
+  UpdateInputRanges(session.Record, session.Kind);
   Compute(session, page);
 }
 
 void ComputeIfStale(TSession& session) {
-  if (session.Stale) Compute(session, session.Page);
+  if (session.Record.RecomputeNeeded) Compute(session, session.Page);
 }
 
 TSessionReport Report(const TSession& session, int page) {
-  TSession copy;
-  copy.Kind = session.Kind;
-  copy.Page = page;
-  copy.Record = session.Record;
-  copy.Stale = session.Stale;
+  TStructure s = session.Record;
   TSessionReport report;
-  WithSessionSettings(copy, [&] {
-    if (IsChannel(copy.Kind)) {
-      UpdateChannelPage(copy.Record, copy.Kind, page);
-      report.Lines = ChannelReportLines(copy.Record, copy.Kind, page);
-    } else {
-      UpdateCulvertPage(copy.Record, copy.Kind, false);
-      CulvertReportLines(copy.Record, copy.Kind, report.Lines);
-    }
-  });
-  report.Notes = copy.Record.ComputationNotes;
+  if (IsChannel(session.Kind)) {
+    UpdateChannelPage(s, session.Kind, page);
+    report.Lines = ChannelReportLines(s, session.Kind, page);
+  } else {
+    UpdateCulvertPage(s, session.Kind, false);
+    CulvertReportLines(s, session.Kind, report.Lines);
+  }
+  report.Notes = s.ComputationNotes;
   return report;
 }
 
@@ -200,23 +180,21 @@ void SetUnitsAndDecimals(TSession& session, TUnitSystem units, int decimals) {
   TStructure& s = session.Record;
   if (units == s.Units && decimals == s.DecimalPlaces) return;
   if (units != s.Units) {
-    session.Stale = false;
+    s.RecomputeNeeded = false;
     s.Units = units;
-    WithSessionSettings(session, [&] { ChangeStructureUnits(s, session.Kind); });
+    ChangeStructureUnits(s, session.Kind);
   }
   if (decimals != s.DecimalPlaces) {
-    session.Stale = false;
+    s.RecomputeNeeded = false;
     s.DecimalPlaces = decimals;
-    WithSessionSettings(session, [&] { UpdateDecimalPlaces(s, session.Kind, session.Page); });
+    UpdateDecimalPlaces(s, session.Kind, session.Page);
   }
-  ComputePage(session);
+  ComputeStructurePage(session.Record, session.Kind, session.Page);
   Notify(session, {{}, true, true});
 }
 
 void ResetSession(TSession& session) {
-  WithSessionSettings(session, [&] {
-    ResetStructureData(session.Record, session.Kind, session.Page);
-  });
+  ResetStructureData(session.Record, session.Kind, session.Page);
   Notify(session, {{}, true, true});
 }
 

@@ -24,9 +24,8 @@ struct TSessionChange {
 struct TSession {
   TStructureKind Kind = TStructureKind::Trapezoidal;
   int Page = 0;             // 0 to 3 for the channels, 0 for the culverts
-  TStructure Record;        // inputs, results, unit system and decimals
+  TStructure Record;        // inputs, results, unit system, decimals and stale flag
   bool AutoCompute = true;  // a stored input computes the page at once
-  bool Stale = false;       // the results no longer match the inputs (RecomputeNeeded)
   bool CancelRequested = false;  // a long loop (printing) stops at its next step
   std::string RangeText;    // "low to high" of the input being edited, else empty
   std::function<void(const TSessionChange&)> OnChange;
@@ -49,6 +48,14 @@ enum class TInputOutcome { Stored, NotANumber, OutOfRange };
 // slot that depends on it, and the page is computed (AutoCompute) or marked stale. One
 // change notice follows a stored value; nothing changes otherwise.
 TInputOutcome SetInput(TSession& session, int slot, std::string_view text);
+// SetInput in two halves, for a window that frames the second: the text parsed and
+// checked against the slot's bounds (value receives it), then a checked value stored.
+TInputOutcome ReadInput(const TSession& session, int slot, std::string_view text, double& value);
+void StoreInput(TSession& session, int slot, double value);
+
+// The exit rule of slot on the current page, for a value stored otherwise (a Select
+// dialog's choice): the slot whose bounds (and value) follow it, or 0.
+int ApplyInputRule(TSession& session, int slot);
 
 // The range text of the current page's field of slot, while it is being edited.
 void EnterInput(TSession& session, int slot);

@@ -39,6 +39,7 @@ void THydraulicsForm::BuildHost() {
     TakeOver(child, menus, mode);
   };
   host_.ToolBarCaption = toolBar_->windowTitle();
+  host_.CancelRequested = &session_->CancelRequested;
 }
 
 TStructureForm* THydraulicsForm::Form(TStructureKind kind) const {
@@ -58,7 +59,8 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
   {
     const auto debug = DebugScope(Settings().DebugEnabled, "ChangeForm", true);
     TProgramSettings& s = Settings();
-    s.DataRangeText.clear();
+    LeaveInput(*session_);
+    status_->SetDataRange({});
     status_->ShowResource();
     status_->SetBusy(true);
     EnableMainMenus(false);
@@ -80,7 +82,11 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
       if (item != nullptr) {
         s.CurrentStructure = *kind;
         item->setChecked(true);
-        s.RecomputeNeeded = true;
+        // The window activated reads the project in the program's units and decimals.
+        session_->Record.Units = UnitSystem(IsMetric());
+        session_->Record.DecimalPlaces = s.DecimalPlaces;
+        session_->AutoCompute = s.AutoCompute;
+        session_->Record.RecomputeNeeded = true;
         QMdiSubWindow* sub = subWindows_[IndexOf(*kind)];
         sub->showMaximized();
         Form(*kind)->ActivateForm();

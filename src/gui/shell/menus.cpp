@@ -76,7 +76,7 @@ void THydraulicsForm::BuildMenus() {
       &THydraulicsForm::SaveProjectAsClick);
   fileMenu_->addSeparator();
   add(fileMenu_, "Exit", "E&xit", "Exits the application", [this] {
-    Settings().CancelRequested = true;
+    session_->CancelRequested = true;
     close();
   });
 
@@ -221,7 +221,7 @@ std::optional<TPageTable> THydraulicsForm::CurrentPageTable() {
   // While a viewer or graph is open no structure window is current.
   if (window == nullptr || takenOver_ != nullptr || !CommitEntry()) return std::nullopt;
   window->UpdateOutputData(false);
-  return CollectPageTable(*structure_, window->Kind(), window->CurrentPage());
+  return CollectPageTable(session_->Record, window->Kind(), window->CurrentPage());
 }
 
 void THydraulicsForm::BuildToolBar() {
@@ -247,7 +247,7 @@ void THydraulicsForm::BuildToolBar() {
          &THydraulicsForm::GraphClick);
   graphButton_ = toolBar_->actions().back();
   button("ExitButton", QStyle::SP_DialogCloseButton, "Exit program|Exits the application", [this] {
-    Settings().CancelRequested = true;
+    session_->CancelRequested = true;
     close();
   });
   toolBar_->addSeparator();
@@ -281,22 +281,25 @@ void THydraulicsForm::Customize() {
   if (ExecCustomize(dialog) != QDialog::Accepted) return;
   try {
     TStructureForm* form = ActiveForm();
+    TStructure& record = session_->Record;
     const bool metric = dialog.Metric();
     if (metric != IsMetric()) {
-      s.RecomputeNeeded = false;
+      record.RecomputeNeeded = false;
       s.MetricUnits = metric ? 1 : 0;
-      SetUnitConstants();
+      record.Units = UnitSystem(metric);
       if (form != nullptr) form->ChangeUnits();
-      s.RecomputeNeeded = true;
+      record.RecomputeNeeded = true;
     }
     const int dp = dialog.DecimalPlaces();
     if (dp != s.DecimalPlaces) {
-      s.RecomputeNeeded = false;
+      record.RecomputeNeeded = false;
       s.DecimalPlaces = dp;
+      record.DecimalPlaces = dp;
       if (form != nullptr) form->UpdateDecimalPlaces();
-      s.RecomputeNeeded = true;
+      record.RecomputeNeeded = true;
     }
     s.AutoCompute = dialog.AutoCompute();
+    session_->AutoCompute = s.AutoCompute;
     s.AutoSave = dialog.AutoSave();
     if (form != nullptr) form->UpdateOutputData(false);
   } catch (const std::exception& e) {
@@ -343,7 +346,7 @@ bool THydraulicsForm::UpdateReportFiles(TStructureForm& form) {
   // was written.
   Guarded("UpdateReportFiles", "Report", [&] {
     const int page = form.CurrentPage();
-    WriteReportFiles(*structure_, kind, page, viewer->ReportFiles(),
+    WriteReportFiles(session_->Record, kind, page, viewer->ReportFiles(),
                      [&form](int) { form.UpdateOutputData(true); });
     viewer->SelectReport(IsChannel(kind) ? std::optional<int>(page) : std::nullopt);
   });
@@ -375,7 +378,7 @@ void THydraulicsForm::OpenSupportPage() {
 std::optional<TGraphData> THydraulicsForm::GraphIt() const {
   TStructureForm* form = ActiveForm();
   if (form == nullptr) return std::nullopt;
-  return GraphDataFor(*structure_, form->Kind(), form->CurrentPage());
+  return GraphDataFor(session_->Record, form->Kind(), form->CurrentPage());
 }
 
 void THydraulicsForm::UpdateGraphEnabled() {

@@ -185,8 +185,8 @@ void TResultTable::FitColumns(const TWindowHost& host,
     return;
   }
   const auto debug = DebugScope(Settings().DebugEnabled, "AdjustTable", true);
-  TProgramSettings& s = Settings();
-  s.CancelRequested = false;
+  bool& cancel = *host.CancelRequested;  // Esc stops the fitting
+  cancel = false;
   host.SetBusy(true);
   setCursor(Qt::WaitCursor);
   button_.hide();
@@ -222,7 +222,7 @@ void TResultTable::FitColumns(const TWindowHost& host,
         QStringLiteral("Resizing columns width... %1 of %2").arg(c).arg(columns - 1));
     setColumnWidth(c - 1, w);
     QApplication::processEvents();
-    if (s.CancelRequested) return;
+    if (cancel) return;
   }
   host.SetStatusLine(QStringLiteral("Resizing rows height... "));
   if (shrink)

@@ -48,6 +48,8 @@ struct TWindowHost {
   // place of the main window's (see THydraulicsForm::TakeOver).
   std::function<void(QWidget& child, const QList<QMenu*>& menus, TTakeOver mode)> TakeOver;
   QString ToolBarCaption;  // the main toolbar's, for a child's own toolbar
+  // The session's cancel flag: Esc or Exit asks a print job to stop at its next page.
+  bool* CancelRequested = nullptr;
 };
 
 }  // namespace zvr

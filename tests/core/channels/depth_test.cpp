@@ -214,17 +214,13 @@ TEST_F(DepthTest, CircularCriticalDepthIsTheSameInBothUnitSystems) {
       EXPECT_NEAR(english.Table[4][1], 1.004, 0.0005);
     }
 
-    Settings().MetricUnits = 1;
-    SetUnitConstants();
-    TStructure metric = CircRecord();
+    TStructure metric = CircRecord(TUnitSystem::Metric);
     metric.Inputs[circ::kFlowRate].Value = c.q * 0.028316846;
     metric.Inputs[circ::kDiameter].Value = c.d * 0.3048;
     Circ_CriticalDepth(metric);
     EXPECT_NEAR(metric.Table[1][1] / 0.3048, english.Table[1][1], 1e-6);
     EXPECT_NEAR(metric.Table[4][1], english.Table[4][1], 1e-4);
     EXPECT_EQ(metric.Outputs[1].Note, english.Outputs[1].Note);
-    Settings().MetricUnits = 0;
-    SetUnitConstants();
   }
 }
 

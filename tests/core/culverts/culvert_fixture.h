@@ -13,17 +13,19 @@ namespace zvr::test {
 
 class CulvertTest : public CoreTest {
  protected:
-  void UseMetric() {
-    units = TUnitSystem::Metric;
-    Settings().MetricUnits = 1;
-  }
-  TStructure Pipe() {
+  void UseMetric() { units = TUnitSystem::Metric; }
+  // A fresh field set in the test's units and decimals.
+  TStructure Pipe() const {
     TStructure s;
+    s.Units = units;
+    s.DecimalPlaces = decimals;
     InitPipeFields(s);
     return s;
   }
-  TStructure Box() {
+  TStructure Box() const {
     TStructure s;
+    s.Units = units;
+    s.DecimalPlaces = decimals;
     InitBoxFields(s);
     return s;
   }
@@ -35,8 +37,9 @@ class CulvertTest : public CoreTest {
     Settings().DebugModules = std::move(modules);
     return path;
   }
-  // The unit system of the test's values, for the functions that take one.
+  // The unit system and decimals of the test's records and values.
   TUnitSystem units = TUnitSystem::English;
+  int decimals = 2;
 
   std::vector<std::string> TraceLines(const std::string& path) {
     CloseDebugFile();

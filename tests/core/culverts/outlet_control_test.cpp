@@ -25,7 +25,7 @@ class OutletControlTest : public CulvertTest {
   // HWo of the final step without a full part.
   static double InletHeads(double depth, double area, double q) {
     const double v = q / area;
-    return depth + (1 + kKe) * (v * v / Settings().TwoG);
+    return depth + (1 + kKe) * (v * v / TwoG(TUnitSystem::English));
   }
   TStructure s;
 };
@@ -121,11 +121,11 @@ TEST_F(OutletControlTest, MildBarrelCases) {
   // Case 2: a tailwater within 0.001 of yn, the precision of normal depth, is uniform
   // flow at depth TW, at any number of decimals.
   for (int decimals : {2, 3}) {
-    Settings().DecimalPlaces = decimals;
+    s.DecimalPlaces = decimals;
     const double uniform = yn - 0.0009;
     EXPECT_DOUBLE_EQ(Pipe(slope, uniform, 31), InletHeads(uniform, PipeArea(kD, uniform), 31));
   }
-  Settings().DecimalPlaces = 2;
+  s.DecimalPlaces = 2;
   // Case 3 with TW below dc starts the profile at dc.
   const PipeBackwaterResult fromDc = PipeBackwater(units, 3, kN, kKe, kD, kL, slope, dc, yn, 31, dc);
   EXPECT_DOUBLE_EQ(Pipe(slope, 0.5, 31),

@@ -433,8 +433,7 @@ TEST_F(PerformanceCurveTest, RunsAreIndependentOfEachOther) {
   TStructure box = Box();
   Box_HeadWater(box);
   TStructure boxAlone = Box();
-  ResetSettings();
-  SetUnitConstants();
+  units = TUnitSystem::English;
   TStructure pipe2 = Pipe();
   Pipe_HeadWater(pipe2);
   UseMetric();

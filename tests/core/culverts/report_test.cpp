@@ -70,15 +70,13 @@ TEST_F(CulvertReportTest, GoldenReports) {
       {"box_metric.txt", TStructureKind::Box, true, 3},
   };
   for (const Case& c : cases) {
-    ResetSettings();
-    Settings().MetricUnits = c.metric ? 1 : 0;
-    Settings().DecimalPlaces = c.decimals;
-    SetUnitConstants();
+    units = UnitSystem(c.metric);
+    decimals = c.decimals;
     TStructure s = c.kind == TStructureKind::Pipe ? Pipe() : Box();
-    Settings().RecomputeNeeded = true;
+    s.RecomputeNeeded = true;
     const std::string path = Path(c.golden);
     UpdateHWReportFile(s, c.kind, path);
-    EXPECT_FALSE(Settings().RecomputeNeeded);
+    EXPECT_FALSE(s.RecomputeNeeded);
     ExpectGolden(path, c.golden);
   }
   EXPECT_TRUE(shown.empty());
@@ -94,7 +92,7 @@ TEST_F(CulvertReportTest, GoldenReportWithNotes) {
   s.Inputs[box::kFlowIncrement].Value = 1000;
   s.Inputs[box::kIncrements].Value = 2;
   const std::string path = Path("box_notes.txt");
-  Settings().RecomputeNeeded = true;
+  s.RecomputeNeeded = true;
   UpdateHWReportFile(s, TStructureKind::Box, path);
   ASSERT_EQ(s.ComputationNotes.size(), 8u);  // row 1 warns twice: outlet control needs yn too
   ExpectGolden(path, "box_notes.txt");

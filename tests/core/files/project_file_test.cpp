@@ -235,9 +235,9 @@ TEST_F(ProjectFileTest, ProjectDiffersOnlyWhereTheDesignDoes) {
     EXPECT_EQ(ProjectDiffers(Path("work.tmp"), Path("p.ZVR")), c.differs) << c.name;
   }
   // Values in the other unit system are compared after conversion: 200 cfs in metres.
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
+  Settings().MetricUnits = 1;  // the program's unit system, which the comparison uses
   TStructure metric;
+  metric.Units = TUnitSystem::Metric;
   InitStructureFields(metric, TStructureKind::Trapezoidal);
   Write(Path("p.ZVR"), english);
   int page = 0;

@@ -73,7 +73,7 @@ TEST_F(SessionTest, AStoredInputIsRoundedComputedAndToldOnce) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].Slots, std::vector<int>{pipe::kDiameter});
   EXPECT_TRUE(notices[0].Computed);
-  EXPECT_FALSE(session.Stale);
+  EXPECT_FALSE(session.Record.RecomputeNeeded);
   EXPECT_EQ(session.Record.Inputs[pipe::kDiameter].Value, onScreen);
 
   expected.Record.Inputs[pipe::kDiameter].Value = onScreen;
@@ -99,7 +99,7 @@ TEST_F(SessionTest, TextThatIsNoValueOfTheFieldChangesNothing) {
         << c.text;
   }
   EXPECT_TRUE(notices.empty());
-  EXPECT_FALSE(session.Stale);
+  EXPECT_FALSE(session.Record.RecomputeNeeded);
   EXPECT_EQ(Column(session.Record, 3), Column(before, 3));
 }
 
@@ -113,13 +113,13 @@ TEST_F(SessionTest, WithoutAutoComputeTheResultsGoStaleUntilComputed) {
   EXPECT_EQ(SetInput(session, pipe::kDiameter, "0.9"), TInputOutcome::Stored);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_FALSE(notices[0].Computed);
-  EXPECT_TRUE(session.Stale);
+  EXPECT_TRUE(session.Record.RecomputeNeeded);
   EXPECT_EQ(Column(session.Record, 3), before);  // the old results, marked stale
 
   ComputeIfStale(session);
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_TRUE(notices[1].Computed);
-  EXPECT_FALSE(session.Stale);
+  EXPECT_FALSE(session.Record.RecomputeNeeded);
   EXPECT_NE(Column(session.Record, 3), before);
   ComputeIfStale(session);  // up to date: nothing to do
   EXPECT_EQ(notices.size(), 2u);

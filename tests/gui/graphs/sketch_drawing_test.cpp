@@ -137,7 +137,6 @@ class SketchDrawingTest : public QObject {
  private slots:
   void init() {
     ResetSettings();
-    SetUnitConstants();
   }
   void cleanup() { ResetSettings(); }
 

@@ -544,7 +544,7 @@ class MainWindowTest : public QObject {
     WriteText(project, "");
     f.fileAnswers.push_back(project);
     main.SaveProjectAsClick();
-    Settings().AutoCompute = command != "compute";
+    main.Session().AutoCompute = command != "compute";
     TEntryField* flow = Trap(main).Field(0, 1);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
@@ -649,7 +649,7 @@ class MainWindowTest : public QObject {
     main.Structure().Table[1][1] = -1;
     main.Customize();
     QCOMPARE(main.Structure().Table[1][1], -1.0);
-    Settings().RecomputeNeeded = true;
+    main.Structure().RecomputeNeeded = true;
     main.Customize();
     QVERIFY(main.Structure().Table[1][1] > 0);
     // Cancel changes nothing.
@@ -688,7 +688,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     QCOMPARE(status.ResourceDisplay(), int(kDataRange));
-    Settings().DataRangeText.clear();
+    status.SetDataRange({});
     status.ShowResource();
     QCOMPARE(status.ResourceShown(), QString());
     // Entering a field shows its range at once.
@@ -865,7 +865,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(compute->shortcut(), QKeySequence(Qt::Key_F9));
     QVERIFY(main.OptionsMenu().actions().contains(compute));
     QVERIFY(main.findChild<QToolBar*>("ToolBar")->actions().contains(compute));
-    Settings().AutoCompute = false;
+    main.Session().AutoCompute = false;
     TEntryField* flow = Trap(main).Field(0, 1);
     TypeAndTab(flow, "345");
     const double before = main.Structure().Table[1][1];
@@ -873,7 +873,7 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(flow->hasFocus());
     QTest::keyClick(flow, Qt::Key_F9);
     QVERIFY(main.Structure().Table[1][1] > before);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
   }
 
   // The resource panel shows every display's text whole.
@@ -882,7 +882,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     QLabel& panel = status.ResourcePanel();
-    Settings().DataRangeText = "-1000000.000 to 1000000.000";
+    status.SetDataRange(QStringLiteral("-1000000.000 to 1000000.000"));
     for (int display : {int(kMemory), int(kSystem), int(kUser), int(kGdi), int(kDateTime), int(kDataRange)}) {
       status.SetResourceDisplay(display);
       QVERIFY2(panel.fontMetrics().horizontalAdvance(status.ResourceShown()) <= panel.contentsRect().width(),
@@ -908,7 +908,7 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
     main.ChangeForm(TStructureKind::Circular);
     QVERIFY(status.ResourceShown().startsWith("Memory: "));
-    QCOMPARE(Settings().DataRangeText, std::string());
+    QCOMPARE(main.Session().RangeText, std::string());
   }
 
   // A key the field refuses says in the main window's status line what the field takes.
@@ -1066,7 +1066,7 @@ class MainWindowTest : public QObject {
     main.Structure().Table[1][1] = -1;
     main.Action("ResetData")->trigger();
     QVERIFY(main.Structure().Table[1][1] > 0);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(!main.Status().Busy);
     const std::string trace = ReadAll(debugFile).substr(before);
@@ -1092,7 +1092,7 @@ class MainWindowTest : public QObject {
     const std::size_t read = trace.find("ReadProjectData: (", activate);
     QVERIFY(read != std::string::npos);
     QCOMPARE(trace.find("ReadProjectData: (", read + 1), std::string::npos);  // once
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(!main.Status().Busy);
     f.answers.push_back(QMessageBox::No);

@@ -864,7 +864,7 @@ class ViewerTest : public QObject {
     QCOMPARE(f.questions.size(), size_t(1));
     QVERIFY(f.questions[0].contains(QStringLiteral("cancel the print job")));
     QCOMPARE(main.Status().BusyCount, 0);
-    QVERIFY(!Settings().CancelRequested);
+    QVERIFY(!main.Session().CancelRequested);
     if (!cancel) {
       QVERIFY(!alive.isNull());
       QVERIFY(Find(PdfWords(f.Path("job.pdf")), QStringLiteral("L1500")) != nullptr);
@@ -979,7 +979,7 @@ class ViewerTest : public QObject {
       dialog.LeftMargin().setFocus();
       QApplication::processEvents();
       rangeShown = main.Status().ResourceShown();
-      dataRange = QString::fromStdString(Settings().DataRangeText);
+      dataRange = main.Status().DataRange();
       dialog.TopMargin().setValue(50);
       dialog.TopMargin().stepBy(1);
       values.push_back(dialog.TopMargin().value());

@@ -26,7 +26,8 @@ namespace {
 // them, each beside its field(s), and a field after them.
 struct TBench {
   QWidget window;
-  TStructure s;
+  TSession session;
+  TStructure& s = session.Record;
   TEntryField* chart = nullptr;
   TEntryField* scale = nullptr;
   TEntryField* manning = nullptr;
@@ -72,7 +73,7 @@ struct TBench {
           break;
         case TSelectKind::None: continue;
       }
-      auto* button = new TSelectButton(def, caller, s, *f, second, host, &window);
+      auto* button = new TSelectButton(def, caller, session, *f, second, host, &window);
       layout->addWidget(button);
       (def.kind == TSelectKind::ChartScale ? chartButton
        : def.kind == TSelectKind::ManningN ? manningButton
@@ -496,14 +497,14 @@ class SelectButtonTest : public QObject {
   }
 
   void leavingTheButtonMarksWithoutAutoCompute() {
-    Settings().AutoCompute = false;
     TBench b(K::Pipe);
-    Settings().DataRangeText = "0.01 to 100";  // shown while the field had the focus
+    b.session.AutoCompute = false;
+    b.session.RangeText = "0.01 to 100";  // shown while the field had the focus
     Click(b.elossButton, Ok);  // "Socket end of pipe" projecting from fill
     QCOMPARE(b.Value(b.elossSlot), 0.20);
     QCOMPARE(b.recomputed, 0);
-    QVERIFY(Settings().RecomputeNeeded);
-    QVERIFY(Settings().DataRangeText.empty());
+    QVERIFY(b.s.RecomputeNeeded);
+    QVERIFY(b.session.RangeText.empty());
     QVERIFY(b.eloss->isModified());
   }
 };
