@@ -22,6 +22,7 @@
 #include "foundation/ini.h"
 #include "foundation/log.h"
 #include "foundation/project_sections.h"
+#include "foundation/scope_guard.h"
 #include "foundation/text.h"
 #include "inputs/structure_kinds.h"
 #include "results/table_text.h"
@@ -72,6 +73,25 @@ int PageIndex(const std::string& name) {
   return IndexIn(kPageNames, name);
 }
 
+TCliError CannotRead(const std::string& path) {
+  return TCliError("cannot read project file \"" + path + "\": " + std::strerror(errno));
+}
+
+// The whole file, read once: every check and the section's values take it from here.
+std::string ReadProjectText(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw CannotRead(path);
+  const TScopeGuard closeFile([fd] { close(fd); });
+  std::string text;
+  char block[1 << 16];
+  for (ssize_t n = 0; (n = read(fd, block, sizeof block)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw CannotRead(path);
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
 // Activation from the project, then the page switch of the window when --page names
 // another channel page.
 void ActivateFromProject(TSession& session, const TCliOptions& options) {
@@ -86,14 +106,12 @@ void ActivateFromProject(TSession& session, const TCliOptions& options) {
   if (static_cast<std::uintmax_t>(info.st_size) > kLargestIniFile)
     throw TCliError("cannot open project file " + quoted + ": it is larger than " +
                     std::to_string(kLargestIniFile >> 20) + " MB");
-  const int fd = open(options.project.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw TCliError("cannot read project file " + quoted + ": " + std::strerror(errno));
-  close(fd);
-  if (const std::string refusal = NotAProjectFile(options.project); !refusal.empty())
+  const TIniFile project = ParseIni(ReadProjectText(options.project));
+  if (const std::string refusal = NotAProjectText(options.project, project); !refusal.empty())
     throw TCliError(refusal);
   const std::string section(ProjectSectionName(options.kind));
   StartSession(session, options.kind, UnitSystem(options.metric), options.decimals);
-  const TSectionRead read = ActivateSession(session, options.project);
+  const TSectionRead read = ActivateSession(session, project, options.project);
   if (read.Outcome == TSectionOutcome::Failed)
     throw TCliError(SectionReadError(options.project, options.kind, read));
   if (!read.HadValues)

@@ -81,12 +81,17 @@ std::map<std::pair<std::string, std::string>, std::string> OtherKeys(const std::
 }  // namespace
 
 std::string NotAProjectFile(const std::string& path) {
-  std::string why;
+  TIniFile text;
   try {
-    why = IniTextRefusal(LoadIniFile(path));
+    text = LoadIniFile(path);
   } catch (const ZvrError&) {
     return "";
   }
+  return NotAProjectText(path, text);
+}
+
+std::string NotAProjectText(const std::string& path, const TIniFile& text) {
+  const std::string why = IniTextRefusal(text);
   return why.empty() ? "" : "\"" + path + "\" is not a project file: " + why;
 }
 

@@ -111,6 +111,8 @@ TStructureKind ProjectStructure(const std::string& path, TStructureKind shown);
 // reason of IniTextRefusal. Empty for a project text, an empty file, and a file that is
 // missing or cannot be read (its reader says why).
 std::string NotAProjectFile(const std::string& path);
+// The same for the text of the file at path, already parsed.
+std::string NotAProjectText(const std::string& path, const TIniFile& text);
 // The file is a project (NotAProjectFile) and every structure section of it can be read.
 // Else the first fault is reported in a box, which names the file and, for a value that
 // cannot be read, the section and the key; false then.

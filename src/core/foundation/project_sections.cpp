@@ -98,6 +98,14 @@ TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const std::s
     result.Message = error.what();
     return result;
   }
+  return ReadProjectSection(s, kind, ini, file, currentPage);
+}
+
+TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const TIniFile& ini,
+                                const std::string& file, int currentPage) {
+  TSectionRead result;
+  result.Page = currentPage;
+  result.Metric = IsMetric(s);
   const std::string_view section = ProjectSectionName(kind);
   const auto keys = ProjectKeys(kind);
 

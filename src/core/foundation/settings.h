@@ -35,10 +35,7 @@ struct TProgramSettings {
   bool DebugFileOpen = false;  // the debug trace file is open
 
   // State of the running program
-  bool RecomputeNeeded = false;   // the current window's outputs no longer match its inputs
-  bool CancelRequested = false;   // a long loop should stop at its next step
   TStructureKind CurrentStructure = TStructureKind::Trapezoidal;
-  std::string DataRangeText;      // "low to high" of the focused field
   std::string ProjectFileName;    // current project; a name containing "*" means none
   std::string WorkingProjectFile; // temporary working copy of the project
   std::string SettingsFileName;   // settings file

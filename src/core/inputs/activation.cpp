@@ -152,9 +152,10 @@ void ComputeStructurePage(TStructure& s, TStructureKind kind, int page) {
     UpdateCulvertPage(s, kind, true);
 }
 
-TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
-                             int& page, const TPageCompute& compute) {
-  TSectionRead result = ReadProjectSection(s, kind, path, page);
+namespace {
+// ReadProjectData after the section was read into the record.
+TSectionRead TakeSection(TStructure& s, TStructureKind kind, TSectionRead result, int& page,
+                         const TPageCompute& compute) {
   if (result.Outcome != TSectionOutcome::Read) return result;
   page = result.Page;
   // No field accepts a value outside its bounds, at either number of decimals: a count
@@ -170,6 +171,17 @@ TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::stri
   if (convert) RememberConversion(s, kind, read);
   if (result.HadValues) NoteChangedValues(s, kind, converted, result);
   return result;
+}
+}  // namespace
+
+TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
+                             int& page, const TPageCompute& compute) {
+  return TakeSection(s, kind, ReadProjectSection(s, kind, path, page), page, compute);
+}
+
+TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const TIniFile& project,
+                             const std::string& path, int& page, const TPageCompute& compute) {
+  return TakeSection(s, kind, ReadProjectSection(s, kind, project, path, page), page, compute);
 }
 
 TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::string& path,

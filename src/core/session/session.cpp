@@ -80,18 +80,30 @@ void StartSession(TSession& session, TStructureKind kind, TUnitSystem units, int
   InitStructureFields(session.Record, kind);
 }
 
-TSectionRead ActivateSession(TSession& session, const std::string& projectPath) {
-  InitStructureFields(session.Record, session.Kind);
-  const TSectionRead result =
-      ReadProjectData(session.Record, session.Kind, projectPath, session.Page);
-  // No section read: the defaults (and whatever was read before a failure) are computed,
-  // so that what is shown is what the record holds.
-  if (result.Outcome != TSectionOutcome::Read) {
+namespace {
+// Activation once the section was read: when no section value could be read, the defaults
+// (and whatever was read before a failure) are computed, so that what is shown is what
+// the record holds.
+TSectionRead Activated(TSession& session, const TSectionRead& read) {
+  if (read.Outcome != TSectionOutcome::Read) {
     session.Record.RecomputeNeeded = true;
     UpdateDecimalPlaces(session.Record, session.Kind, session.Page);
   }
   Notify(session, {{}, true, true});
-  return result;
+  return read;
+}
+}  // namespace
+
+TSectionRead ActivateSession(TSession& session, const std::string& projectPath) {
+  InitStructureFields(session.Record, session.Kind);
+  return Activated(session,
+                   ReadProjectData(session.Record, session.Kind, projectPath, session.Page));
+}
+
+TSectionRead ActivateSession(TSession& session, const TIniFile& project, const std::string& path) {
+  InitStructureFields(session.Record, session.Kind);
+  return Activated(session,
+                   ReadProjectData(session.Record, session.Kind, project, path, session.Page));
 }
 
 TInputOutcome ReadInput(const TSession& session, int slot, std::string_view text, double& value) {

@@ -39,6 +39,8 @@ void StartSession(TSession& session, TStructureKind kind, TUnitSystem units, int
 // When no section value could be read (no file, a value that does not convert), the
 // defaults are computed on the current page.
 TSectionRead ActivateSession(TSession& session, const std::string& projectPath);
+// The same from a project file's text already parsed; path names it in the messages.
+TSectionRead ActivateSession(TSession& session, const TIniFile& project, const std::string& path);
 
 enum class TInputOutcome { Stored, NotANumber, OutOfRange };
 

@@ -18,14 +18,14 @@ class CulvertTest : public CoreTest {
   TStructure Pipe() const {
     TStructure s;
     s.Units = units;
-    s.DecimalPlaces = decimals;
+    s.DecimalPlaces = dp;
     InitPipeFields(s);
     return s;
   }
   TStructure Box() const {
     TStructure s;
     s.Units = units;
-    s.DecimalPlaces = decimals;
+    s.DecimalPlaces = dp;
     InitBoxFields(s);
     return s;
   }
@@ -39,7 +39,7 @@ class CulvertTest : public CoreTest {
   }
   // The unit system and decimals of the test's records and values.
   TUnitSystem units = TUnitSystem::English;
-  int decimals = 2;
+  int dp = 2;
 
   std::vector<std::string> TraceLines(const std::string& path) {
     CloseDebugFile();

@@ -42,23 +42,23 @@ TEST_F(CulvertFieldsTest, BoxFieldSet) {
 }
 
 TEST_F(CulvertFieldsTest, LowerBoundsFollowDecimalPlacesAndTheDownstreamInvert) {
-  decimals = 3;
+  dp = 3;
   TStructure s = Pipe();
   EXPECT_EQ(s.Inputs[pipe::kDiameter].Lower, 0.001);
   EXPECT_EQ(s.Inputs[pipe::kManningN].Lower, 0.0001);
   EXPECT_EQ(s.Inputs[pipe::kEntranceLoss].Lower, 0.001);
   EXPECT_EQ(s.Inputs[pipe::kLength].Lower, 0.001);  // a culvert of length 0 has no slope
-  decimals = 2;
+  dp = 2;
   s.Inputs[pipe::kDownstreamInvert].Value = 5;
   s.Inputs[pipe::kDiameter].Value = 4.25;
   // Alone: values stay.
-  SetFieldLowerBounds(s, TStructureKind::Pipe, decimals, IsMetric(units));
+  SetFieldLowerBounds(s, TStructureKind::Pipe, dp, IsMetric(units));
   EXPECT_EQ(s.Inputs[pipe::kUpstreamInvert].Lower, 5.01);
   EXPECT_EQ(s.Inputs[pipe::kDiameter].Lower, 0.01);
   EXPECT_EQ(s.Inputs[pipe::kDiameter].Value, 4.25);
   TStructure b = Box();
-  decimals = 3;
-  SetFieldLowerBounds(b, TStructureKind::Box, decimals, IsMetric(units));
+  dp = 3;
+  SetFieldLowerBounds(b, TStructureKind::Box, dp, IsMetric(units));
   EXPECT_EQ(b.Inputs[box::kRise].Lower, 0.001);
   EXPECT_EQ(b.Inputs[box::kManningN].Lower, 0.0001);
   EXPECT_EQ(b.Inputs[box::kStartFlow].Lower, 0.001);

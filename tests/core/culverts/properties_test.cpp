@@ -102,7 +102,7 @@ class CulvertPropertiesTest : public CulvertTest {
   // The culvert's table at the given decimals, computed as the windows and zvr-cli compute it.
   TStructure Compute(const TCulvert& c, int decimals) {
     units = UnitSystem(c.metric);
-    this->decimals = decimals;
+    dp = decimals;
     TStructure s = c.kind == TStructureKind::Pipe ? Pipe() : Box();
     for (int k = 1; k <= 14; ++k) s.Inputs[k].Value = c.values[k];
     UpdateCulvertPage(s, c.kind);

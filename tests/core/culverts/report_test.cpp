@@ -71,7 +71,7 @@ TEST_F(CulvertReportTest, GoldenReports) {
   };
   for (const Case& c : cases) {
     units = UnitSystem(c.metric);
-    decimals = c.decimals;
+    dp = c.decimals;
     TStructure s = c.kind == TStructureKind::Pipe ? Pipe() : Box();
     s.RecomputeNeeded = true;
     const std::string path = Path(c.golden);

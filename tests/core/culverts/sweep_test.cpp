@@ -71,12 +71,12 @@ class CulvertSweepTest : public CulvertTest {
     const int slots = pipe ? 13 : 14;
     for (int run = 0; run < count; ++run) {
       units = UnitSystem(run % 2 != 0);
-      decimals = 2 + (run / 2) % 2;
+      dp = 2 + (run / 2) % 2;
       TStructure s = pipe ? Pipe() : Box();
       std::string inputs;
       for (int k = 1; k <= slots; ++k) {
         if (pipe && k == zvr::pipe::kUpstreamInvert)  // it lies above the downstream invert
-          SetFieldLowerBounds(s, kind, decimals, IsMetric(units));
+          SetFieldLowerBounds(s, kind, dp, IsMetric(units));
         TDataField& f = s.Inputs[k];
         f.Value = Pick(rng, f.Lower, f.Upper);
         if (f.Kind == TUnitKind::None && f.Upper >= 3 && f.Upper <= 99) f.Value = std::trunc(f.Value);
