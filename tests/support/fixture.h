@@ -24,6 +24,7 @@ class CoreTest : public ::testing::Test {
     CloseLogFile();
     CloseDebugFile();
     ResetSettings();
+    LogSettings() = {};
     SetErrorPresenter([this](TMsgType type, const std::string& message) {
       shown.emplace_back(type, message);
     });
@@ -44,6 +45,7 @@ class CoreTest : public ::testing::Test {
     CloseDebugFile();
     SetErrorPresenter({});
     ResetSettings();
+    LogSettings() = {};
     std::filesystem::remove_all(dir);
   }
 
@@ -51,7 +53,7 @@ class CoreTest : public ::testing::Test {
   std::string StartLog() {
     const std::string path = (dir / "zvr.log").string();
     OpenLogFile(path);
-    Settings().LogEnabled = true;
+    LogSettings().LogEnabled = true;
     return path;
   }
   std::string Path(const std::string& name) const { return (dir / name).string(); }

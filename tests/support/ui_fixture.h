@@ -44,6 +44,7 @@ class TUiFixture {
     CloseLogFile();
     CloseDebugFile();
     ResetSettings();
+    LogSettings() = {};
     Dialogs().Message = [this](QWidget*, TBoxKind kind, const QString&, const QString& text) {
       messages.push_back({kind, text});
     };
@@ -72,6 +73,7 @@ class TUiFixture {
     CloseLogFile();
     CloseDebugFile();
     ResetSettings();
+    LogSettings() = {};
     if (stateHome_.isNull())
       qunsetenv("XDG_STATE_HOME");
     else

@@ -1,13 +1,8 @@
-// Sessions one after the other in one process: each activated from a pipe culvert
-// project and computed, as zvr-cli or a window does; reported as pipe curves per second.
+// Sessions one after the other in one process: each activated from the text of a pipe
+// culvert project and computed, as zvr-cli does; reported as pipe curves per second.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include "culverts/culvert_layout.h"
+#include "foundation/ini.h"
 #include "session/session.h"
 
 namespace {
@@ -28,14 +23,11 @@ constexpr const char* kPipeProject =
 constexpr int kSessions = 10000;
 
 void BM_SessionsActivatedAndComputed(benchmark::State& state) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "zvr-session-bench.ZVR").string();
-  std::ofstream(path, std::ios::binary) << kPipeProject;
   for (auto _ : state) {
     for (int i = 0; i < kSessions; ++i) {
       TSession session;
       StartSession(session, TStructureKind::Pipe, TUnitSystem::Metric, 2);
-      ActivateSession(session, path);
+      ActivateSession(session, ParseIni(kPipeProject), "bench.ZVR");
       benchmark::DoNotOptimize(session.Record.Table[3][11]);
     }
   }
@@ -43,7 +35,6 @@ void BM_SessionsActivatedAndComputed(benchmark::State& state) {
   state.counters["pipe_curves_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kSessions,
                          benchmark::Counter::kIsRate);
-  std::remove(path.c_str());
 }
 BENCHMARK(BM_SessionsActivatedAndComputed)->Unit(benchmark::kMillisecond);
 

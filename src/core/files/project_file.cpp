@@ -449,17 +449,17 @@ bool SaveProjectAs(const TProjectCallbacks& callbacks) {
 
 void ViewLogFile(const TTempFiles& files, const TProjectCallbacks& callbacks) {
   TProgramSettings& s = Settings();
-  if (!s.LogEnabled) return;
+  if (!LogSettings().LogEnabled) return;
   CloseLogFile();
   FileCopy(files[TTempFile::MessageLog], files[TTempFile::LogSnapshot]);
-  s.LogEnabled = false;
+  LogSettings().LogEnabled = false;
   try {
     ReopenLogFile(files[TTempFile::MessageLog]);
   } catch (const ZvrError& error) {
     ReportError(error, TMsgType::Error, "OpenTextFile", "Open File", true);
     return;
   }
-  s.LogEnabled = true;
+  LogSettings().LogEnabled = true;
   if (callbacks.OpenViewer) callbacks.OpenViewer(" Message Log ", files[TTempFile::LogSnapshot]);
 }
 
@@ -477,7 +477,7 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
   s.WorkingProjectFile = files[TTempFile::WorkingCopy];
   // Neither file is needed to work: a failure leaves that output off, and the program
   // starts all the same.
-  if (s.DebugEnabled) {
+  if (LogSettings().DebugEnabled) {
     try {
       OpenDebugFile(DebugFilePath(files));
     } catch (const ZvrError& error) {
@@ -486,9 +486,9 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
   }
   try {
     OpenLogFile(files[TTempFile::MessageLog]);
-    s.LogEnabled = !s.DebugEnabled;
+    LogSettings().LogEnabled = !LogSettings().DebugEnabled;
   } catch (const ZvrError&) {
-    s.LogEnabled = false;  // reported by OpenTextFile; off until the program ends
+    LogSettings().LogEnabled = false;  // reported by OpenTextFile; off until the program ends
   }
   if (DetailTableOn()) {
     s.DetailHWFile = files[TTempFile::DetailHW];
@@ -517,13 +517,13 @@ void ExitFiles(const TTempFiles& files, const std::string& settingsPath,
   s.CommandLine = args;
   JoinDetailTableFiles();
   CloseLogFile();
-  s.LogEnabled = false;
-  if (s.DebugEnabled) KeepTempFolder();  // what debug mode keeps, no later start removes
-  if (s.DebugEnabled && s.DebugLevel >= 1) return;
+  LogSettings().LogEnabled = false;
+  if (LogSettings().DebugEnabled) KeepTempFolder();  // what debug mode keeps, no later start removes
+  if (LogSettings().DebugEnabled && LogSettings().DebugLevel >= 1) return;
   for (const auto& name : files.Names) RemoveFile(name, false);
   // The debug file is none of the six: in debug mode it stays for whoever asked for it,
   // and so does the folder that holds it.
-  if (s.DebugEnabled) return;
+  if (LogSettings().DebugEnabled) return;
   RemoveFile(DebugFilePath(files), false);
   RemoveTempFolder();
 }

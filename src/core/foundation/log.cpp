@@ -112,8 +112,13 @@ void ReopenLogFile(const std::string& path) {
 
 void CloseLogFile() { CloseTextFile(LogFile()); }
 
+TLogSettings& LogSettings() {
+  static TLogSettings settings;
+  return settings;
+}
+
 void WriteLogLine(const std::string& text) {
-  if (Settings().LogEnabled) WriteRaw(LogFile(), text, LogBroken(), "message log");
+  if (LogSettings().LogEnabled) WriteRaw(LogFile(), text, LogBroken(), "message log");
 }
 
 namespace {
@@ -127,8 +132,7 @@ void OpenDebugFile(const std::string& path) {
   CloseDebugFile();
   OpenTextFile(DebugFile(), path, TOpenMode::Write, false);
   DebugBroken() = false;
-  Settings().DebugFileOpen = true;
-  WriteHeading(DebugFile(), "Debug File");
+    WriteHeading(DebugFile(), "Debug File");
   WriteLine(DebugFile(), std::string(80, '-'));
 }
 
@@ -136,26 +140,27 @@ void OpenDebugFile(const std::string& path) {
 void CloseDebugFile() {
   debugIndent = 0;
   CloseTextFile(DebugFile());
-  Settings().DebugFileOpen = false;
 }
 
+bool DebugFileOpen() { return DebugFile().handle != nullptr; }
+
 void WriteDebugLine(const std::string& text) {
-  if (Settings().DebugFileOpen) WriteRaw(DebugFile(), text, DebugBroken(), "debug file");
+  if (DebugFileOpen()) WriteRaw(DebugFile(), text, DebugBroken(), "debug file");
 }
 
 bool DebugOn(int level) {
-  const TProgramSettings& s = Settings();
+  const TLogSettings& s = LogSettings();
   return s.DebugEnabled && s.DebugLevel >= level;
 }
 
 bool DebugTraceOn(int level) {
-  const TProgramSettings& s = Settings();
-  return s.DebugFileOpen && s.DebugLevel >= level;
+  const TLogSettings& s = LogSettings();
+  return DebugFileOpen() && s.DebugLevel >= level;
 }
 
 bool DebugModuleOn(int level, std::string_view name) {
-  const TProgramSettings& s = Settings();
-  if (!s.DebugFileOpen) return false;
+  const TLogSettings& s = LogSettings();
+  if (!DebugFileOpen()) return false;
   if (s.DebugLevel != level && s.DebugLevel != -1) return false;
   if (name == "*") return true;
   // The list holds what the user typed (switch values keep their case).

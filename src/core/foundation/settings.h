@@ -27,13 +27,6 @@ struct TProgramSettings {
   bool AutoCompute = true;       // recompute as soon as a changed field is left
   bool AutoSave = true;          // save the project on exit without asking
 
-  // Message log and debug trace
-  bool LogEnabled = false;     // lines are written to the message log
-  bool DebugEnabled = false;   // debug mode
-  int DebugLevel = 0;          // detail level; -1 means any level
-  std::vector<std::string> DebugModules;  // routine names with a detailed trace, any case
-  bool DebugFileOpen = false;  // the debug trace file is open
-
   // State of the running program
   TStructureKind CurrentStructure = TStructureKind::Trapezoidal;
   std::string ProjectFileName;    // current project; a name containing "*" means none

@@ -57,7 +57,7 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
   if (item != nullptr && (item->isChecked() || Form(*kind) == nullptr)) return;
   const QString name = kind && Form(*kind) != nullptr ? Form(*kind)->StructureName() : QString();
   {
-    const auto debug = DebugScope(Settings().DebugEnabled, "ChangeForm", true);
+    const auto debug = DebugScope(LogSettings().DebugEnabled, "ChangeForm", true);
     TProgramSettings& s = Settings();
     LeaveInput(*session_);
     status_->SetDataRange({});
@@ -76,7 +76,7 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
         forms_[i]->DeactivateForm();
         subWindows_[i]->hide();
       }
-      if (s.DebugFileOpen) WriteDebugLine(DebugIndentText() + name.toStdString() + ":");
+      if (DebugFileOpen()) WriteDebugLine(DebugIndentText() + name.toStdString() + ":");
       WriteLogLine(std::string(80, '-'));
       WriteLogLine(UpperCase(name.toStdString()) + " ANALYSIS");
       if (item != nullptr) {

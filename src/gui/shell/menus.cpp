@@ -15,6 +15,7 @@
 #include "files/report_files.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
 #include "inputs/structure_kinds.h"
@@ -131,18 +132,18 @@ void THydraulicsForm::BuildMenus() {
   add(optionsMenu_, "Customize1", "&Customize...", "Customize input and output data",
       &THydraulicsForm::Customize);
   logOnAction_ = add(optionsMenu_, "LogOn", "&Log on", "", [] {
-    Settings().LogEnabled = !Settings().LogEnabled;
+    LogSettings().LogEnabled = !LogSettings().LogEnabled;
   });
   debugAction_ = add(optionsMenu_, "Debug", "Debug", "", [] {
-    Settings().DebugEnabled = !Settings().DebugEnabled;
+    LogSettings().DebugEnabled = !LogSettings().DebugEnabled;
   });
   logOnAction_->setCheckable(true);
   debugAction_->setCheckable(true);
-  logOnAction_->setVisible(Settings().DebugEnabled);
-  debugAction_->setVisible(Settings().DebugEnabled);
+  logOnAction_->setVisible(LogSettings().DebugEnabled);
+  debugAction_->setVisible(LogSettings().DebugEnabled);
   connect(optionsMenu_, &QMenu::aboutToShow, this, [this] {
-    logOnAction_->setChecked(Settings().LogEnabled);
-    debugAction_->setChecked(Settings().DebugEnabled);
+    logOnAction_->setChecked(LogSettings().LogEnabled);
+    debugAction_->setChecked(LogSettings().DebugEnabled);
   });
 
   helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -310,7 +311,7 @@ void THydraulicsForm::Customize() {
 void THydraulicsForm::AboutClick() {
   status_->StopResourceTimer();
   {
-    TAboutBox about(this, Settings().DebugEnabled);
+    TAboutBox about(this, LogSettings().DebugEnabled);
     about.exec();
   }
   status_->StartResourceTimer();

@@ -104,7 +104,7 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
 
   settingsPath_ = SettingsFilePath(program.string());
   s.SettingsFileName = settingsPath_;
-  if (s.DebugFileOpen) {
+  if (DebugFileOpen()) {
     WriteDebugLine("iniName=" + settingsPath_);
     WriteDebugLine("ProjectName=" + s.ProjectFileName);
   }

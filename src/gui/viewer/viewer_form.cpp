@@ -26,6 +26,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "foundation/settings.h"
 #include "results/text_lines.h"
 #include "windows/dialogs.h"
@@ -195,7 +196,7 @@ TViewerForm::TViewerForm(const TWindowHost& host, const QString& caption,
 }
 
 TViewerForm::~TViewerForm() {
-  for (const std::string& file : reportFiles_) RemoveFile(file, Settings().DebugEnabled);
+  for (const std::string& file : reportFiles_) RemoveFile(file, LogSettings().DebugEnabled);
 }
 
 void TViewerForm::BuildMenus(const QStringList& reportNames) {

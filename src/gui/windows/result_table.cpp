@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/log.h"
 #include "foundation/scope_guard.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
@@ -184,7 +185,7 @@ void TResultTable::FitColumns(const TWindowHost& host,
     });
     return;
   }
-  const auto debug = DebugScope(Settings().DebugEnabled, "AdjustTable", true);
+  const auto debug = DebugScope(LogSettings().DebugEnabled, "AdjustTable", true);
   bool& cancel = *host.CancelRequested;  // Esc stops the fitting
   cancel = false;
   host.SetBusy(true);

@@ -9,6 +9,7 @@
 #include "channels/circular.h"
 #include "channels/trapezoidal.h"
 #include "foundation/input_slots.h"
+#include "foundation/log.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -152,7 +153,7 @@ TEST_F(DepthTest, CircularSectionAtCrownAndInvert) {
 
 TEST_F(DepthTest, CircularDefaultsGiveTheStatedDepths) {
   // Halving trace: passes 0 to 5 are written, one block of eight lines each.
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   OpenDebugFile(Path("debug.txt"));
   TStructure s = CircRecord();
   Circ_NormalDepth(s);

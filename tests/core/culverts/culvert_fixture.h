@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "culverts/culvert_fields.h"
+#include "foundation/log.h"
 #include "foundation/structure.h"
 #include "support/fixture.h"
 
@@ -33,8 +34,8 @@ class CulvertTest : public CoreTest {
   std::string StartTrace(int level, std::vector<std::string> modules) {
     const std::string path = Path("debug.txt");
     OpenDebugFile(path);
-    Settings().DebugLevel = level;
-    Settings().DebugModules = std::move(modules);
+    LogSettings().DebugLevel = level;
+    LogSettings().DebugModules = std::move(modules);
     return path;
   }
   // The unit system and decimals of the test's records and values.

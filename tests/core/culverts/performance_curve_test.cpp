@@ -13,6 +13,7 @@
 #include "culverts/performance_curve.h"
 #include "culverts/pipe_barrel.h"
 #include "foundation/input_slots.h"
+#include "foundation/log.h"
 #include "culvert_fixture.h"
 
 namespace zvr::test {
@@ -226,7 +227,7 @@ TEST_F(PerformanceCurveTest, NegativeFlowsAreNotComputedAndNoFlowIsTheTailwaterL
   // invert 0): both headwaters 2 ft, in debug mode their elevation 12 ft; box and pipe.
   // A series reaching 0 by its increments (-0.3 + 3 × 0.1 = 5.6E-17) has no flow there.
   for (bool debug : {false, true}) {
-    Settings().DebugEnabled = debug;
+    LogSettings().DebugEnabled = debug;
     for (bool isPipe : {true, false}) {
       TStructure n = isPipe ? Pipe() : Box();
       const TStructureKind kind = isPipe ? TStructureKind::Pipe : TStructureKind::Box;
@@ -298,7 +299,7 @@ TEST_F(PerformanceCurveTest, ZeroLengthClearsOldResultsBeforeTheError) {
 
 TEST_F(PerformanceCurveTest, ErrorPlaceInDebugMode) {
   const std::string log = StartLog();
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   TStructure s = Pipe();
   s.Inputs[pipe::kLength].Value = 0;
   Pipe_HeadWater(s);
@@ -317,7 +318,7 @@ TEST_F(PerformanceCurveTest, DebugModeShowsElevations) {
   TStructure plain = Pipe(), box = Box();
   Pipe_HeadWater(plain);
   Box_HeadWater(box);
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   TStructure debug = Pipe(), debugBox = Box();
   Pipe_HeadWater(debug);
   Box_HeadWater(debugBox);
@@ -450,7 +451,7 @@ TEST_F(PerformanceCurveTest, Traces) {
   TStructure s = Pipe();
   s.Inputs[pipe::kIncrements].Value = 0;
   Pipe_HeadWater(s);
-  Settings().DebugLevel = 0;  // the box's lines need level 0 or more, the pipe's level -1
+  LogSettings().DebugLevel = 0;  // the box's lines need level 0 or more, the pipe's level -1
   TStructure b = Box();
   b.Inputs[box::kIncrements].Value = 0;
   Box_HeadWater(b);

@@ -17,6 +17,7 @@
 #include "culverts/culvert_page.h"
 #include "culverts/performance_curve.h"
 #include "support/fixture.h"
+#include "foundation/log.h"
 
 namespace zvr::test {
 namespace {
@@ -240,7 +241,7 @@ TEST_F(SketchTest, DebugModeHeadwaterElevationsGiveTheSameSketch) {
   std::vector<TSketch> plainSketches;
   for (int row = 1; row <= 11; ++row)
     plainSketches.push_back(SketchFor(plain, TStructureKind::Pipe, kCulvertPage, row));
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   const TStructure debug = Computed(TStructureKind::Pipe, kCulvertPage);
   const double eli = plain.Inputs[pipe::kUpstreamInvert].Value;
   ASSERT_NE(eli, 0);

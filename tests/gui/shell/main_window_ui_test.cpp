@@ -27,6 +27,7 @@
 #include "foundation/files.h"
 #include "foundation/input_slots.h"
 #include "inputs/activation.h"
+#include "foundation/log.h"
 #include "foundation/project_sections.h"
 #include "shell/about.h"
 #include "foundation/command_line.h"
@@ -95,16 +96,16 @@ class MainWindowTest : public QObject {
     QFETCH(bool, usage);
     QFETCH(int, modules);
     TUiFixture f;
-    Settings().DebugEnabled = true;  // every run starts from no debugging
-    Settings().DebugLevel = 5;
+    LogSettings().DebugEnabled = true;  // every run starts from no debugging
+    LogSettings().DebugLevel = 5;
     std::vector<std::string> list;
     for (const QString& a : args) list.push_back(a.toStdString());
     const TCommandLine line = ParseCommandLine(list);
-    QCOMPARE(Settings().DebugEnabled, debug);
-    QCOMPARE(Settings().DebugLevel, level);
+    QCOMPARE(LogSettings().DebugEnabled, debug);
+    QCOMPARE(LogSettings().DebugLevel, level);
     QCOMPARE(line.ShowUsage, usage);
-    QCOMPARE(int(Settings().DebugModules.size()), modules);
-    if (modules > 0) QCOMPARE(Settings().DebugModules[0], std::string("A"));
+    QCOMPARE(int(LogSettings().DebugModules.size()), modules);
+    if (modules > 0) QCOMPARE(LogSettings().DebugModules[0], std::string("A"));
   }
 
   // What the program prints and ends with, before anything starts; never a box.
@@ -145,7 +146,7 @@ class MainWindowTest : public QObject {
     QVERIFY(Settings().ProjectFileName.find('*') != std::string::npos);
     QVERIFY(!main.Action("LogOn")->isVisible());
     QVERIFY(!main.Action("Debug")->isVisible());
-    QVERIFY(Settings().LogEnabled);
+    QVERIFY(LogSettings().LogEnabled);
     QCOMPARE(main.minimumSize(), QSize(159, 318));
     QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
     QVERIFY(!main.Status().Busy);
@@ -1103,7 +1104,7 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain({"/DEBUG:1"});
     QVERIFY(main.Action("LogOn")->isVisible());
-    QVERIFY(!Settings().LogEnabled);
+    QVERIFY(!LogSettings().LogEnabled);
     const std::string debugFile =
         (fs::path(main.TempFiles()[TTempFile::DebugFolder]).parent_path() / "Debug").string();
     const std::string working = Settings().WorkingProjectFile;

@@ -22,6 +22,7 @@
 
 #include "files/settings_file.h"
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "inputs/activation.h"
 #include "results/text_lines.h"
 #include "support/ui_fixture.h"
@@ -426,12 +427,12 @@ class ViewerTest : public QObject {
     TViewerForm* viewer = Viewer(main);
     const std::string gone = viewer->ReportFiles()[1];
     fs::remove(gone);
-    Settings().DebugEnabled = true;
-    Settings().LogEnabled = true;
+    LogSettings().DebugEnabled = true;
+    LogSettings().LogEnabled = true;
     QPointer<TViewerForm> alive(viewer);
     viewer->Action("Close1")->trigger();
     QTRY_VERIFY(alive.isNull());
-    Settings().DebugEnabled = false;
+    LogSettings().DebugEnabled = false;
     const std::string log = ReadAll(main.TempFiles()[TTempFile::MessageLog]);
     QVERIFY(log.find("  Warning: Unable to delete file(" + gone + ")") != std::string::npos);
     QCOMPARE(log.find("Unable to delete file("), log.rfind("Unable to delete file("));  // only it

@@ -11,6 +11,7 @@
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_layout.h"
 #include "culverts/culvert_page.h"
+#include "foundation/log.h"
 #include "foundation/text.h"
 #include "inputs/activation.h"
 #include "shell/customize_dialog.h"
@@ -386,7 +387,7 @@ class CulvertWindowTest : public QObject {
     QFETCH(int, kind);
     QFETCH(bool, says);
     TUiFixture f;
-    Settings().DebugEnabled = true;
+    LogSettings().DebugEnabled = true;
     Settings().WorkingProjectFile = f.Path("working.ZVR");
     std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << "";
     TSession s;
@@ -402,7 +403,7 @@ class CulvertWindowTest : public QObject {
     form->ReadProjectData(Settings().WorkingProjectFile);
     QCOMPARE(host.lines.contains(QStringLiteral("Reading project data...")), says);
     QCOMPARE(host.lines.last(), QString());
-    Settings().DebugEnabled = false;
+    LogSettings().DebugEnabled = false;
     host.lines.clear();
     form->ReadProjectData(Settings().WorkingProjectFile);
     QVERIFY(!host.lines.contains(QStringLiteral("Reading project data...")));

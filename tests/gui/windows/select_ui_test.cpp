@@ -15,6 +15,7 @@
 #include "windows/select_button.h"
 #include "foundation/errors.h"
 #include "foundation/ini.h"
+#include "foundation/log.h"
 #include "inputs/structure_kinds.h"
 
 using namespace zvr;
@@ -264,7 +265,7 @@ class SelectButtonTest : public QObject {
 
   void aTableTextThatIsNoNumberStoresNothing() {
     TBench b(K::Pipe);
-    Settings().DebugEnabled = true;
+    LogSettings().DebugEnabled = true;
     Click(b.manningButton, [](TCoefficientForm& f) {
       f.ValueButton(1).setText(QStringLiteral("n/a (20% Paved)"));
       return QDialog::Accepted;
