@@ -53,7 +53,7 @@ BENCHMARK(BM_Box_HeadWater)->Unit(benchmark::kMicrosecond);
 void BM_UpdateHWReportFile(benchmark::State& state) {
   TStructure s = HundredRows(TStructureKind::Pipe);
   Pipe_HeadWater(s);
-  Settings().RecomputeNeeded = false;
+  s.RecomputeNeeded = false;
   const std::string path = NewTempFileName(0);
   for (auto _ : state) UpdateHWReportFile(s, TStructureKind::Pipe, path);
   RemoveTempFolder();
