@@ -138,8 +138,6 @@ class TStructureWindow : public TStructureForm {
   // What a stored input changed, on the screen: the fields of its slots, the table's
   // rows, the stale look.
   void ShowChange(const TSessionChange& change);
-  // The output labels and table headings of page as the record holds them.
-  void ShowOutputLabels(int page);
   void ShowNotes(int page);
   // What UpdateOutputData shows around a computation of page (trace line, busy light,
   // status line, the table's repainting suspended), then the results. operation computes
