@@ -1,8 +1,9 @@
-// Program-wide settings and flags: one record, one instance for the whole run.
+// The desktop program's options, files and current structure: one record for the whole
+// run. Computations read only the culvert detail table's switch and files from it; the
+// record and the session carry everything else they need.
 // Tests reset it with ResetSettings() in their fixture.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -144,12 +144,14 @@ int ApplyInputRule(TSession& session, int slot) {
 }
 
 void EnterInput(TSession& session, int slot) {
-  const TFieldLayout& field = FieldOf(session, slot);
+  session.RangeText.clear();
+  const TFieldLayout* field = StructureLayout(session.Kind).FieldOf(session.Page, slot);
+  if (field == nullptr) return;
   const TDataField& in = session.Record.Inputs[static_cast<std::size_t>(slot)];
   TInputRange range;
   range.Lower = in.Lower;
   range.Upper = in.Upper;
-  range.Decimals = DecimalsFor(field.decimals, session.Record.DecimalPlaces);
+  range.Decimals = DecimalsFor(field->decimals, session.Record.DecimalPlaces);
   session.RangeText = RangeText(range);
 }
 

@@ -59,7 +59,8 @@ void StoreInput(TSession& session, int slot, double value);
 // dialog's choice): the slot whose bounds (and value) follow it, or 0.
 int ApplyInputRule(TSession& session, int slot);
 
-// The range text of the current page's field of slot, while it is being edited.
+// The range text of the current page's field of slot, while it is being edited (empty
+// for a slot the page has no field of).
 void EnterInput(TSession& session, int slot);
 void LeaveInput(TSession& session);
 
