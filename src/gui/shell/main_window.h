@@ -135,7 +135,7 @@ class THydraulicsForm : public QMainWindow {
   // when that text is in error; the error is shown and the command should not run.
   bool CommitEntry();
   void EnableMainMenus(bool on);
-  // Shows DataRangeText in the resource panel at once, whatever the panel's display.
+  // Shows the session's range text in the resource panel at once, whatever the panel's display.
   void ShowDataRange();
 
   // startup.cpp
