@@ -448,18 +448,18 @@ bool SaveProjectAs(const TProjectCallbacks& callbacks) {
 }
 
 void ViewLogFile(const TTempFiles& files, const TProjectCallbacks& callbacks) {
-  TProgramSettings& s = Settings();
-  if (!LogSettings().LogEnabled) return;
+  TLogSettings& log = LogSettings();
+  if (!log.LogEnabled) return;
   CloseLogFile();
   FileCopy(files[TTempFile::MessageLog], files[TTempFile::LogSnapshot]);
-  LogSettings().LogEnabled = false;
+  log.LogEnabled = false;
   try {
     ReopenLogFile(files[TTempFile::MessageLog]);
   } catch (const ZvrError& error) {
     ReportError(error, TMsgType::Error, "OpenTextFile", "Open File", true);
     return;
   }
-  LogSettings().LogEnabled = true;
+  log.LogEnabled = true;
   if (callbacks.OpenViewer) callbacks.OpenViewer(" Message Log ", files[TTempFile::LogSnapshot]);
 }
 

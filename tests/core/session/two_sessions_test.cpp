@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "channels/channel_fields.h"
+#include "foundation/ini.h"
 #include "session/session.h"
 #include "support/fixture.h"
 
@@ -18,7 +19,7 @@ struct TRun {
   TUnitSystem units;
   int decimals;
   int page;
-  const char* project;
+  const char* project;  // the project file's text
 };
 
 // The examples' sections: a metric pipe and an English trapezoidal channel.
@@ -45,10 +46,10 @@ class TwoSessionsTest : public CoreTest {
  protected:
   // Activation, the page's report and table, then the same after the options dialog
   // switched both the units and the decimals: every line a session gives.
-  std::vector<std::string> Lines(const TRun& run, const std::string& path) {
+  static std::vector<std::string> Lines(const TRun& run) {
     TSession session;
     StartSession(session, run.kind, run.units, run.decimals);
-    ActivateSession(session, path);
+    ActivateSession(session, ParseIni(run.project), "project.ZVR");
     std::vector<std::string> lines = Report(session, run.page).Lines;
     const std::string csv = PageTableCsv(Table(session));
     lines.push_back(csv);
@@ -62,13 +63,10 @@ class TwoSessionsTest : public CoreTest {
 };
 
 TEST_F(TwoSessionsTest, EachGivesOnAThreadOfItsOwnWhatItGivesAlone) {
-  const std::string pipePath = Path("pipe.ZVR"), trapPath = Path("trap.ZVR");
-  Write(pipePath, kPipeProject);
-  Write(trapPath, kTrapProject);
   const TRun pipe{TStructureKind::Pipe, TUnitSystem::Metric, 3, 0, kPipeProject};
   const TRun trap{TStructureKind::Trapezoidal, TUnitSystem::English, 2, kProfilePage, kTrapProject};
-  const std::vector<std::string> pipeAlone = Lines(pipe, pipePath);
-  const std::vector<std::string> trapAlone = Lines(trap, trapPath);
+  const std::vector<std::string> pipeAlone = Lines(pipe);
+  const std::vector<std::string> trapAlone = Lines(trap);
   ASSERT_NE(pipeAlone, trapAlone);
 
   // Enough rounds that the two threads' computations overlap many times.
@@ -76,11 +74,11 @@ TEST_F(TwoSessionsTest, EachGivesOnAThreadOfItsOwnWhatItGivesAlone) {
   std::vector<int> pipeDiffers, trapDiffers;
   std::thread pipeThread([&] {
     for (int i = 0; i < kRounds; ++i)
-      if (Lines(pipe, pipePath) != pipeAlone) pipeDiffers.push_back(i);
+      if (Lines(pipe) != pipeAlone) pipeDiffers.push_back(i);
   });
   std::thread trapThread([&] {
     for (int i = 0; i < kRounds; ++i)
-      if (Lines(trap, trapPath) != trapAlone) trapDiffers.push_back(i);
+      if (Lines(trap) != trapAlone) trapDiffers.push_back(i);
   });
   pipeThread.join();
   trapThread.join();
