@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "culverts/detail_table.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
@@ -25,6 +26,7 @@ class CoreTest : public ::testing::Test {
     CloseDebugFile();
     ResetSettings();
     LogSettings() = {};
+    DetailTableSetup() = {};
     SetErrorPresenter([this](TMsgType type, const std::string& message) {
       shown.emplace_back(type, message);
     });
@@ -46,6 +48,7 @@ class CoreTest : public ::testing::Test {
     SetErrorPresenter({});
     ResetSettings();
     LogSettings() = {};
+    DetailTableSetup() = {};
     std::filesystem::remove_all(dir);
   }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "culverts/detail_table.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
@@ -45,6 +46,7 @@ class TUiFixture {
     CloseDebugFile();
     ResetSettings();
     LogSettings() = {};
+    DetailTableSetup() = {};
     Dialogs().Message = [this](QWidget*, TBoxKind kind, const QString&, const QString& text) {
       messages.push_back({kind, text});
     };
@@ -74,6 +76,7 @@ class TUiFixture {
     CloseDebugFile();
     ResetSettings();
     LogSettings() = {};
+    DetailTableSetup() = {};
     if (stateHome_.isNull())
       qunsetenv("XDG_STATE_HOME");
     else

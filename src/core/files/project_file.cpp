@@ -473,7 +473,7 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < files.Names.size(); ++i)
     if (i != snapshot) files.Names[i] = NewTempFileName(0);
   TProgramSettings& s = Settings();
-  s.CommandLine = args;
+  DetailTableSetup().Args = args;
   s.WorkingProjectFile = files[TTempFile::WorkingCopy];
   // Neither file is needed to work: a failure leaves that output off, and the program
   // starts all the same.
@@ -491,8 +491,8 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
     LogSettings().LogEnabled = false;  // reported by OpenTextFile; off until the program ends
   }
   if (DetailTableOn()) {
-    s.DetailHWFile = files[TTempFile::DetailHW];
-    s.DetailHFile = files[TTempFile::DetailH];
+    DetailTableSetup().HWFile = files[TTempFile::DetailHW];
+    DetailTableSetup().HFile = files[TTempFile::DetailH];
   }
   return files;
 }
@@ -514,7 +514,7 @@ void ExitFiles(const TTempFiles& files, const std::string& settingsPath,
     ReportError(error, TMsgType::Error, "WriteSettings", "Write Settings File", true);
   }
   CloseDebugFile();
-  s.CommandLine = args;
+  DetailTableSetup().Args = args;
   JoinDetailTableFiles();
   CloseLogFile();
   LogSettings().LogEnabled = false;

@@ -160,10 +160,10 @@ bool SaveProjectAs(const TProjectCallbacks& callbacks);
 // "&Log File": snapshot of the message log, opened in a viewer titled " Message Log ".
 void ViewLogFile(const TTempFiles& files, const TProjectCallbacks& callbacks);
 
-// Files at start-up: the program's arguments kept in CommandLine, the six temporary names
+// Files at start-up: the program's arguments kept for the detail table, the six temporary names
 // (WorkingProjectFile is set), the debug file in debug mode, the message log (LogEnabled
 // unless in debug mode), and with the CHWTAB switch the two detail-table files
-// (DetailHWFile, DetailHFile), which the pipe performance curve rewrites.
+// (DetailTableSetup), which the pipe performance curve rewrites.
 TTempFiles StartFiles(const std::vector<std::string>& args);
 // Files at exit: this run's changes to the project file (no message box, nothing written
 // over another run's changes), the settings

@@ -1,6 +1,5 @@
 // The desktop program's options, files and current structure: one record for the whole
-// run. Computations read only the culvert detail table's switch and files from it; the
-// record and the session carry everything else they need.
+// run. No computation reads it: the record and the session carry what they need.
 // Tests reset it with ResetSettings() in their fixture.
 #pragma once
 
@@ -34,10 +33,6 @@ struct TProgramSettings {
   std::string WorkingProjectFile; // temporary working copy of the project
   std::string SettingsFileName;   // settings file
   std::string ProgramFileName = "zvr";  // the program's file name (temporary-file prefix)
-  std::vector<std::string> CommandLine;  // the program's arguments, for switch lookups (CHWTAB)
-  // The two files of the culvert headwater detail table (CHWTAB), made at start-up.
-  std::string DetailHWFile;
-  std::string DetailHFile;
 };
 
 // The one instance.

@@ -100,7 +100,7 @@ TEST_F(CulvertReportTest, GoldenReportWithNotes) {
 
 TEST_F(CulvertReportTest, GoldenDetailTable) {
   const std::string target = Path("headwater.txt");
-  Settings().CommandLine = {"zvr", "/chwtab:" + target};
+  DetailTableSetup().Args = {"zvr", "/chwtab:" + target};
   OpenDetailTableFiles();
   TStructure s = Pipe();
   Pipe_HeadWater(s);
@@ -114,7 +114,7 @@ TEST_F(CulvertReportTest, DetailTableOfRowsWithoutFlow) {
   // negative flow's row holds its flow rate and tailwater alone, the no-flow row its
   // headwater of 2 ft (12 - 10), inverts and zeros, the third row is computed.
   const std::string target = Path("headwater.txt");
-  Settings().CommandLine = {"zvr", "/chwtab:" + target};
+  DetailTableSetup().Args = {"zvr", "/chwtab:" + target};
   OpenDetailTableFiles();
   TStructure s = Pipe();
   s.Inputs[pipe::kStartFlow].Value = -10;
@@ -152,11 +152,11 @@ TEST_F(CulvertReportTest, DetailTableRows) {
 TEST_F(CulvertReportTest, NoDetailTableWithoutTheSwitch) {
   TStructure s = Pipe();
   Pipe_HeadWater(s);
-  EXPECT_TRUE(Settings().DetailHWFile.empty());
+  EXPECT_TRUE(DetailTableSetup().HWFile.empty());
   EXPECT_FALSE(JoinDetailTableFiles());
-  Settings().CommandLine = {"zvr", "/CHWTAB"};  // no file name: the files are written, not joined
+  DetailTableSetup().Args = {"zvr", "/CHWTAB"};  // no file name: the files are written, not joined
   Pipe_HeadWater(s);
-  EXPECT_TRUE(IsPlainExistingFile(Settings().DetailHWFile));
+  EXPECT_TRUE(IsPlainExistingFile(DetailTableSetup().HWFile));
   EXPECT_FALSE(JoinDetailTableFiles());
 }
 
