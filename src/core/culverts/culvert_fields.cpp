@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "foundation/input_slots.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 
 namespace zvr {
 

@@ -13,6 +13,7 @@
 #include "foundation/ini.h"
 #include "foundation/log.h"
 #include "foundation/project_sections.h"
+#include "foundation/settings.h"
 #include "foundation/structure.h"
 #include "foundation/text.h"
 #include "foundation/units.h"

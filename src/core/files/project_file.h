@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/settings_file.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 
 namespace zvr {
 

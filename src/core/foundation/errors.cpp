@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "foundation/log.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/text.h"
 
 namespace zvr {

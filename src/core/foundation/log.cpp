@@ -11,7 +11,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/files.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/text.h"
 
 namespace zvr {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/ini.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {

@@ -3,22 +3,12 @@
 // Tests reset it with ResetSettings() in their fixture.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "foundation/structure_kind.h"
 
 namespace zvr {
-
-enum class TStructureKind : std::uint8_t { Trapezoidal = 0, Circular = 1, Box = 2, Pipe = 3 };
-inline constexpr std::size_t kStructureKinds = 4;
-
-inline bool IsChannel(TStructureKind kind) {
-  return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
-}
-inline bool IsCulvert(TStructureKind kind) {
-  return kind == TStructureKind::Pipe || kind == TStructureKind::Box;
-}
 
 struct TProgramSettings {
   // Options (settings file, options dialog)

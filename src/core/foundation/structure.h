@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/units.h"
 
 namespace zvr {

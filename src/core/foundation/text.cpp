@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "foundation/errors.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/units.h"
 
 namespace zvr {

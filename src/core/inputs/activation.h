@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/project_sections.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {

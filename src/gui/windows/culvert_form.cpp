@@ -4,6 +4,7 @@
 #include "culverts/culvert_layout.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
+#include "foundation/settings.h"
 #include "windows/dialogs.h"
 
 namespace zvr {

@@ -23,6 +23,7 @@
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/project_sections.h"
+#include "foundation/settings.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
 #include "inputs/activation.h"
