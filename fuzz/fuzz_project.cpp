@@ -70,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zvr::ResetSettings();
   zvr::Settings().MetricUnits = data[0] & 1;
   zvr::Settings().DecimalPlaces = data[0] & 2 ? 3 : 2;
-  zvr::SetUnitConstants();
   const zvr::TStructureKind kind = Kind();
   zvr::TStructure s;
   int page = 0;

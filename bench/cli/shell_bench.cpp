@@ -27,7 +27,6 @@ using zvr::TStructureKind;
 std::string ProjectFile(TStructureKind kind) {
   const std::string path = zvr::TempFolder() + "/bench-" + std::to_string(static_cast<int>(kind)) + ".zvr";
   zvr::ResetSettings();
-  zvr::SetUnitConstants();
   zvr::TStructure s;
   zvr::InitStructureFields(s, kind);
   zvr::WriteProjectData(s, kind, 0, path);
@@ -70,7 +69,6 @@ std::string ManySectionsProject(const std::string& name, std::int64_t sections) 
   const std::string path = zvr::TempFolder() + "/" + name;
   std::filesystem::remove(path);
   zvr::ResetSettings();
-  zvr::SetUnitConstants();
   zvr::TStructure s;
   zvr::InitStructureFields(s, TStructureKind::Trapezoidal);
   zvr::WriteProjectData(s, TStructureKind::Trapezoidal, 0, path);

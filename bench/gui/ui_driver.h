@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/log.h"
 #include "foundation/settings.h"
 #include "shell/main_window.h"
 #include "windows/dialogs.h"
@@ -38,6 +39,7 @@ inline void LogMessageBoxes() {
 // settings file belongs to.
 inline std::unique_ptr<THydraulicsForm> StartMain(const QTemporaryDir& home) {
   ResetSettings();
+  LogSettings() = {};
   auto main = std::make_unique<THydraulicsForm>(std::vector<std::string>{},
                                                 (home.path() + "/zvr").toStdString());
   main->resize(1100, 760);

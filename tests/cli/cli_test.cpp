@@ -58,8 +58,13 @@ class CliTest : public CoreTest {
     return path;
   }
   // What the program's report writers produce for the project, in this process.
-  std::vector<std::string> ProgramReports(const std::string& project) {
+  // The reports the program writes for the project in units and decimals.
+  std::vector<std::string> ProgramReports(const std::string& project,
+                                          TUnitSystem units = TUnitSystem::English,
+                                          int decimals = 2) {
     TStructure s;
+    s.Units = units;
+    s.DecimalPlaces = decimals;
     int page = 0;
     ActivateStructure(s, TStructureKind::Trapezoidal, project, page);
     std::vector<std::string> reports;
@@ -95,10 +100,7 @@ TEST_F(CliTest, ReportIsWhatTheProgramWritesByteForByte) {
 
 TEST_F(CliTest, UnitsAndDecimalsAreTheProgramOptions) {
   const std::string project = Project(0);
-  Settings().MetricUnits = 1;
-  Settings().DecimalPlaces = 3;
-  SetUnitConstants();
-  const auto reports = ProgramReports(project);
+  const auto reports = ProgramReports(project, TUnitSystem::Metric, 3);
   const TRun run = Run("report " + project + " -s trapezoidal --units metric --decimals 3");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, reports[0]);
@@ -215,18 +217,19 @@ TEST_F(CliTest, ErrorsAreOneSentenceAndLeaveNoPartialOutput) {
 // sentence and the output file keeps its old text.
 TEST_F(CliTest, AReportThatCannotBeWrittenFailsTheCommand) {
   const std::string project = Project(2);
-  Write(Path("good.txt"), "the old report\r\n");
-  TTmpfs full(Path("tmp"), 12288);  // room for the folder's owner file and two reports
-  const std::string before = full.mounted ? "TMPDIR=" + full.path
-                                          : "trap '' XFSZ; ulimit -f 2;";  // 1 KB per file
-  const TRun run = Run("report " + project + " -s trapezoidal --page all -o " + Path("good.txt"), before);
+  TTmpfs full(Path("full"), 12288);  // room for the owner file and less than four reports
+  const std::string folder = full.mounted ? full.path : dir.string();
+  const std::string output = folder + "/good.txt";
+  Write(output, "the old report\r\n");
+  const std::string before = full.mounted ? "" : "trap '' XFSZ; ulimit -f 2;";  // 1 KB per file
+  const TRun run = Run("report " + project + " -s trapezoidal --page all -o " + output, before);
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.err.starts_with("zvr-cli: the report could not be written: ")) << run.err;
+  EXPECT_TRUE(run.err.starts_with("zvr-cli: cannot write output file: ")) << run.err;
   EXPECT_NE(run.err.find(full.mounted ? "No space left on device" : "File too large"),
             std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(ReadAll(Path("good.txt")), "the old report\r\n");
+  EXPECT_EQ(ReadAll(output), "the old report\r\n");
 }
 
 // -o writes into a character device or pipe, and never onto the project itself, under

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "culverts/detail_table.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
@@ -24,7 +25,8 @@ class CoreTest : public ::testing::Test {
     CloseLogFile();
     CloseDebugFile();
     ResetSettings();
-    SetUnitConstants();
+    LogSettings() = {};
+    DetailTableSetup() = {};
     SetErrorPresenter([this](TMsgType type, const std::string& message) {
       shown.emplace_back(type, message);
     });
@@ -45,6 +47,8 @@ class CoreTest : public ::testing::Test {
     CloseDebugFile();
     SetErrorPresenter({});
     ResetSettings();
+    LogSettings() = {};
+    DetailTableSetup() = {};
     std::filesystem::remove_all(dir);
   }
 
@@ -52,7 +56,7 @@ class CoreTest : public ::testing::Test {
   std::string StartLog() {
     const std::string path = (dir / "zvr.log").string();
     OpenLogFile(path);
-    Settings().LogEnabled = true;
+    LogSettings().LogEnabled = true;
     return path;
   }
   std::string Path(const std::string& name) const { return (dir / name).string(); }

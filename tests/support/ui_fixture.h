@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "culverts/detail_table.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
@@ -44,7 +45,8 @@ class TUiFixture {
     CloseLogFile();
     CloseDebugFile();
     ResetSettings();
-    SetUnitConstants();
+    LogSettings() = {};
+    DetailTableSetup() = {};
     Dialogs().Message = [this](QWidget*, TBoxKind kind, const QString&, const QString& text) {
       messages.push_back({kind, text});
     };
@@ -73,6 +75,8 @@ class TUiFixture {
     CloseLogFile();
     CloseDebugFile();
     ResetSettings();
+    LogSettings() = {};
+    DetailTableSetup() = {};
     if (stateHome_.isNull())
       qunsetenv("XDG_STATE_HOME");
     else

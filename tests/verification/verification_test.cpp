@@ -51,11 +51,10 @@ TEST_F(VerificationTest, CheckerRejectsAValueBeyondItsTolerance) {
 
 TEST_F(VerificationTest, CasesLeaveTheSettingsAlone) {
   Settings().MetricUnits = 1;
-  SetUnitConstants();
-  const double g = Settings().Gravity;
+  Settings().DecimalPlaces = 3;
   VerificationCases();
   EXPECT_EQ(Settings().MetricUnits, 1);
-  EXPECT_EQ(Settings().Gravity, g);
+  EXPECT_EQ(Settings().DecimalPlaces, 3);
 }
 
 TEST_F(VerificationTest, CommittedDocumentIsUpToDate) {

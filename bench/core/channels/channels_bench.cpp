@@ -16,7 +16,6 @@ namespace {
 
 TStructure LargestRecord(TStructureKind kind) {
   ResetSettings();
-  SetUnitConstants();
   TStructure s;
   if (kind == TStructureKind::Trapezoidal) {
     InitTrapFields(s);

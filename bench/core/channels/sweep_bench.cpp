@@ -67,8 +67,6 @@ double SweepOneUnitSystem(TStructureKind kind, int page, bool metric, std::int64
                           std::int64_t& errors) {
   const bool trapezoid = kind == TStructureKind::Trapezoidal;
   const double lowHigh[2][2] = {{0.0001, 100000}, {0.0001, 1}};  // flow; slope and n
-  Settings().MetricUnits = metric ? 1 : 0;
-  SetUnitConstants();
   InputDraw draw(static_cast<std::uint64_t>(1000 * page + (trapezoid ? 0 : 100) + (metric ? 7 : 0)));
   const int corners = 16 * (trapezoid ? 3 : 1);
   const int flow = trapezoid ? trap::kFlowRate : circ::kFlowRate;
@@ -77,6 +75,7 @@ double SweepOneUnitSystem(TStructureKind kind, int page, bool metric, std::int64
   double slowest = 0;
   for (int corner = 0; corner < corners + kRandomRuns; ++corner) {
     TStructure s;
+    s.Units = UnitSystem(metric);
     if (trapezoid)
       InitTrapFields(s);
     else
@@ -136,7 +135,6 @@ void Sweep(benchmark::State& state, TStructureKind kind, int page) {
   state.counters["error_pages"] = static_cast<double>(errors / state.iterations());
   state.counters["max_page_ms"] = 1000 * slowest;
   ResetSettings();
-  SetUnitConstants();
 }
 
 constexpr auto kTrap = TStructureKind::Trapezoidal;

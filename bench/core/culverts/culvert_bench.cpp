@@ -18,7 +18,6 @@ using namespace zvr;
 // and tailwaters 0 to 9.9 ft: inlet and outlet control, backwater and full flow.
 TStructure HundredRows(TStructureKind kind) {
   ResetSettings();
-  SetUnitConstants();
   TStructure s;
   if (kind == TStructureKind::Pipe) {
     InitPipeFields(s);
@@ -54,7 +53,7 @@ BENCHMARK(BM_Box_HeadWater)->Unit(benchmark::kMicrosecond);
 void BM_UpdateHWReportFile(benchmark::State& state) {
   TStructure s = HundredRows(TStructureKind::Pipe);
   Pipe_HeadWater(s);
-  Settings().RecomputeNeeded = false;
+  s.RecomputeNeeded = false;
   const std::string path = NewTempFileName(0);
   for (auto _ : state) UpdateHWReportFile(s, TStructureKind::Pipe, path);
   RemoveTempFolder();

@@ -43,8 +43,11 @@ double Pick(std::mt19937& rng, double lower, double upper) {
   return (negative ? -1 : 1) * std::min(limit, 1e-4 * std::pow(limit / 1e-4, unit(rng)));
 }
 
-TStructure Defaults(TStructureKind kind) {
+TStructure Defaults(TStructureKind kind, TUnitSystem units = TUnitSystem::English,
+                    int decimals = 2) {
   TStructure s;
+  s.Units = units;
+  s.DecimalPlaces = decimals;
   if (kind == TStructureKind::Pipe)
     InitPipeFields(s);
   else
@@ -76,7 +79,6 @@ double CurveAndReport(TStructure& s, TStructureKind kind, std::vector<std::strin
 void Prepare() {
   SetErrorPresenter({});
   ResetSettings();
-  SetUnitConstants();
 }
 
 // The random sweep: count curves from seed, unit systems and decimals alternating.
@@ -90,13 +92,10 @@ void Sweep(benchmark::State& state, TStructureKind kind, unsigned seed, int coun
   for (auto _ : state) {
     std::mt19937 rng(seed);
     for (int run = 0; run < count; ++run) {
-      Settings().MetricUnits = static_cast<std::uint8_t>(run % 2);
-      Settings().DecimalPlaces = 2 + (run / 2) % 2;
-      SetUnitConstants();
-      TStructure s = Defaults(kind);
+      TStructure s = Defaults(kind, UnitSystem(run % 2 != 0), 2 + (run / 2) % 2);
       for (int k = 1; k <= slots; ++k) {
         if (pipe && k == pipe::kUpstreamInvert)  // it lies above the downstream invert
-          SetFieldLowerBounds(s, kind, Settings().DecimalPlaces, IsMetric());
+          SetFieldLowerBounds(s, kind, s.DecimalPlaces, IsMetric(s));
         TDataField& f = s.Inputs[k];
         f.Value = Pick(rng, f.Lower, f.Upper);
         if (f.Kind == TUnitKind::None && f.Upper >= 3 && f.Upper <= 99) f.Value = std::trunc(f.Value);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "foundation/input_slots.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 
 namespace zvr {
 
@@ -30,10 +30,10 @@ void SetOutputLabels(TStructure& s, int page) {
 }  // namespace
 
 void InitTrapFields(TStructure& s) {
-  InstallFieldSet(s, TStructureKind::Trapezoidal, Settings().DecimalPlaces, IsMetric());
+  InstallFieldSet(s, TStructureKind::Trapezoidal, s.DecimalPlaces, IsMetric(s));
 }
 void InitCircFields(TStructure& s) {
-  InstallFieldSet(s, TStructureKind::Circular, Settings().DecimalPlaces, IsMetric());
+  InstallFieldSet(s, TStructureKind::Circular, s.DecimalPlaces, IsMetric(s));
 }
 
 void SetTrapOutputLabels(TStructure& s, int page) { SetOutputLabels(s, page); }

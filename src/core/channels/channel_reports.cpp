@@ -89,14 +89,14 @@ std::string TableCell(double value, int decimals) {
 
 void AddTable(std::vector<std::string>& lines, const TStructure& s,
               std::span<const TableColumn> columns, const TTableLayout& table) {
-  const int dp = Settings().DecimalPlaces;
+  const int dp = s.DecimalPlaces;
   std::string line1, line2, line3;
   for (const TableColumn& column : columns) {
     line1 += PadLeft(column.line1, ' ', kCellWidth);
     line2 += PadLeft(column.line2, ' ', kCellWidth);
     std::string unit;  // "(label)", or nothing for the Froude number
     if (!column.label.empty()) {
-      unit = ConvertUnitLabel(column.label, IsMetric());
+      unit = ConvertUnitLabel(column.label, IsMetric(s));
       unit.insert(unit.begin(), '(');
       unit.push_back(')');
     }
@@ -124,14 +124,14 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
   if (page < kCriticalPage || page > kProfilePage) return lines;
   if (!trap && kind != TStructureKind::Circular) return lines;
   const TStructureLayout& layout = ChannelLayout(kind);
-  const int dp = Settings().DecimalPlaces;
+  const int dp = s.DecimalPlaces;
   // The input named by its trapezoidal slot.
   auto in = [&](int trapSlot) {
     return s.Inputs[static_cast<std::size_t>(ChannelSlot(kind, trapSlot))].Value;
   };
   auto value = [&](std::string_view description, std::string_view label, int decimals,
                    int trailingBlanks, double v) {
-    lines.push_back(ReportValueLine(description, label, kDescriptionWidth, trailingBlanks,
+    lines.push_back(ReportValueLine(s.Units, description, label, kDescriptionWidth, trailingBlanks,
                                     decimals, kValueWidth, v));
   };
 
@@ -191,7 +191,7 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
     for (std::size_t k = 1; k <= results.size(); ++k) {
       const ResultLine& line = results[k - 1];
       const TPanelLayout& panel = layout.panels[PanelIndex(layout, page, k)];
-      lines.push_back(ReportResultLine(line.description, line.label, s.Outputs[k].Note,
+      lines.push_back(ReportResultLine(s.Units, line.description, line.label, s.Outputs[k].Note,
                                        line.trailingBlanks, DecimalsFor(panel.decimals, dp),
                                        kValueWidth, s.Table[k][1], kDescriptionWidth));
     }

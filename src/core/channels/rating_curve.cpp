@@ -9,7 +9,6 @@
 #include "channels/trapezoidal.h"
 #include "foundation/input_slots.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 #include "foundation/text.h"
 
 namespace zvr {
@@ -28,7 +27,7 @@ void Trap_RatingCurve(TStructure& s) {
   s.ComputationNotes.clear();
   int filled = 0;
   channel_detail::RunComputation(s, "Trap_RatingCurve", "Rating Curve Computation", nullptr, [&] {
-    const double k = Settings().ManningK;
+    const double k = ManningK(s.Units);
     for (int r = 1; r <= rows; ++r) {
       auto cell = [&](int column) -> double& { return s.Table[column][r]; };
       const double y = y0 + (r - 1) * dy;
@@ -38,9 +37,9 @@ void Trap_RatingCurve(TStructure& s) {
       const double Q = Checked(A * (k / n) * POWER(R, kTwoThirds) * std::sqrt(S));
       cell(2) = Q;
       cell(3) = Checked(TrapVelocity(y, Q, B, zL, zR));
-      cell(4) = Checked(TrapFroude(y, Q, B, zL, zR));
-      cell(5) = Checked(TrapVelocityHead(y, Q, B, zL, zR));
-      cell(6) = Checked(TrapEnergyHead(y, Q, B, zL, zR));
+      cell(4) = Checked(TrapFroude(s.Units, y, Q, B, zL, zR));
+      cell(5) = Checked(TrapVelocityHead(s.Units, y, Q, B, zL, zR));
+      cell(6) = Checked(TrapEnergyHead(s.Units, y, Q, B, zL, zR));
       cell(7) = Checked(TrapArea(y, B, zL, zR));
       cell(8) = Checked(TrapTopWidth(y, B, zL, zR));
       filled = r;
@@ -59,8 +58,8 @@ void Circ_RatingCurve(TStructure& s) {
   s.ComputationNotes.clear();
   int filled = 0;  // the row that reaches the crown holds only its depth
   channel_detail::RunComputation(s, "Circ_RatingCurve", "Rating Curve Computation", nullptr, [&] {
-    const double k = Settings().ManningK;
-    const int dp = Settings().DecimalPlaces;
+    const double k = ManningK(s.Units);
+    const int dp = s.DecimalPlaces;
     for (int r = 1; r <= rows; ++r) {
       auto cell = [&](int column) -> double& { return s.Table[column][r]; };
       const double y = y0 + (r - 1) * dy;
@@ -81,9 +80,9 @@ void Circ_RatingCurve(TStructure& s) {
       const double Q = Checked(A * (k / n) * POWER(R, kTwoThirds) * std::sqrt(S));
       cell(2) = Q;
       cell(3) = Checked(CircVelocity(y, Q, D));
-      cell(4) = Checked(CircFroude(y, Q, D));
-      cell(5) = Checked(CircVelocityHead(y, Q, D));
-      cell(6) = Checked(CircEnergyHead(y, Q, D));
+      cell(4) = Checked(CircFroude(s.Units, y, Q, D));
+      cell(5) = Checked(CircVelocityHead(s.Units, y, Q, D));
+      cell(6) = Checked(CircEnergyHead(s.Units, y, Q, D));
       cell(7) = Checked(CircArea(y, D));
       cell(8) = Checked(CircTopWidth(y, D));
       filled = r;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "foundation/input_slots.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 
 namespace zvr {
 
@@ -17,7 +17,7 @@ void InitCulvertFields(TStructure& s, TStructureKind kind) {
   constexpr std::string_view outputs[] = {"cfs", "ft", "ft", "ft", "ft", "ft", "ft", "fps"};
   for (std::size_t k = 1; k <= kOutputSlots; ++k)
     s.Outputs[k].UnitLabel = k <= std::size(outputs) ? outputs[k - 1] : "";
-  InstallFieldSet(s, kind, Settings().DecimalPlaces, IsMetric());
+  InstallFieldSet(s, kind, s.DecimalPlaces, IsMetric(s));
 }
 
 }  // namespace

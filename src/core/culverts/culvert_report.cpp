@@ -23,11 +23,10 @@ std::string Centred(std::string_view text, std::size_t width = kWidth) {
   return CenterText(text, ' ', width);
 }
 std::string Cell(std::string_view text) { return PadLeft(text, ' ', 10); }
-std::string Unit(std::string_view english) { return ConvertUnitLabel(english, IsMetric()); }
 // "(cfs)" or "(cu m/s)"; built by appending (g++ 12 warns falsely on "(" + string).
-std::string UnitInParentheses(std::string_view english) {
+std::string UnitInParentheses(TUnitSystem units, std::string_view english) {
   std::string text(1, '(');
-  text += Unit(english);
+  text += ConvertUnitLabel(english, IsMetric(units));
   text += ')';
   return text;
 }
@@ -48,10 +47,10 @@ std::string CulvertTableCell(double value, int decimals) {
 
 void CulvertReportLines(const TStructure& s, TStructureKind kind, std::vector<std::string>& lines) {
   const bool isPipe = kind == TStructureKind::Pipe;
-  const int dp = Settings().DecimalPlaces;
+  const int dp = s.DecimalPlaces;
   auto value = [&](int pipeSlot) { return s.Inputs[CulvertSlot(kind, pipeSlot)].Value; };
   auto valueLine = [&](std::string_view label, std::string_view unit, int b, int p, double v) {
-    lines.push_back(ReportValueLine(label, unit, kDescriptionWidth, b, p, kValueWidth, v));
+    lines.push_back(ReportValueLine(s.Units, label, unit, kDescriptionWidth, b, p, kValueWidth, v));
   };
   // An input as its record describes it: the report's label, the English unit, the decimals.
   auto inputLine = [&](int slot, int trailingBlanks) {
@@ -107,13 +106,13 @@ void CulvertReportLines(const TStructure& s, TStructureKind kind, std::vector<st
   lines.push_back(Centred("COMPUTATION RESULTS"));
   lines.push_back("");
   lines.push_back(Cell(isPipe ? "Flow " : "Flow") + Cell("Tailwater") +
-                  Centred("Headwater " + UnitInParentheses("ft"), 20) + Cell("Normal") + Cell("Critical") +
+                  Centred("Headwater " + UnitInParentheses(s.Units, "ft"), 20) + Cell("Normal") + Cell("Critical") +
                   Cell("Depth at") + Cell(isPipe ? "Outlet " : "Outlet"));
   lines.push_back(Cell("Rate") + Cell("Depth") + Cell("Inlet  ") + Cell("Outlet") + Cell("Depth") +
                   Cell("Depth") + Cell("Outlet") + Cell("Velocity"));
-  lines.push_back(Cell(UnitInParentheses("cfs")) + Cell(UnitInParentheses("ft")) + Cell("Control") +
-                  Cell("Control") + Cell(UnitInParentheses("ft")) + Cell(UnitInParentheses("ft")) +
-                  Cell(UnitInParentheses("ft")) + Cell(UnitInParentheses("fps")));
+  lines.push_back(Cell(UnitInParentheses(s.Units, "cfs")) + Cell(UnitInParentheses(s.Units, "ft")) + Cell("Control") +
+                  Cell("Control") + Cell(UnitInParentheses(s.Units, "ft")) + Cell(UnitInParentheses(s.Units, "ft")) +
+                  Cell(UnitInParentheses(s.Units, "ft")) + Cell(UnitInParentheses(s.Units, "fps")));
   lines.push_back(std::string(kWidth, '-'));
 
   const int rows = CurveRowCount(increments);

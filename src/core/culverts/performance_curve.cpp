@@ -14,7 +14,6 @@
 #include "culverts/pipe_barrel.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 
 namespace zvr {
 
@@ -94,9 +93,10 @@ struct TCurveNotes {
 // The least specific energy with which a box of rise d and span b passes q, above its
 // invert: the critical energy dc + dc/2 or, where the critical depth reaches the rise, the
 // full section's depth and velocity head (a shallower flow would need more).
-double BoxLeastEnergy(double d, double b, double q, const CriticalFlow& critical) {
+double BoxLeastEnergy(TUnitSystem units, double d, double b, double q,
+                      const CriticalFlow& critical) {
   if (critical.Depth < d) return critical.Depth + critical.VelocityHead;
-  return d + Sqr(q / BoxArea(d, b, d)) / Settings().TwoG;
+  return d + Sqr(q / BoxArea(d, b, d)) / TwoG(units);
 }
 
 // Depth at the outlet of a barrel of rise d: a tailwater at or above the crown fills the
@@ -165,7 +165,7 @@ void Pipe_HeadWater(TStructure& s) {
     if (DetailTableOn()) files.emplace();
     TDetailRow detail;
     TDetailRow* row = files ? &detail : nullptr;
-    const double k = Settings().ManningK;
+    const double k = ManningK(s.Units);
 
     // The row's detail values; hwi and hwo as the table holds them.
     const auto writeDetail = [&](double q, double tw, double hwi, double hwo, double yn,
@@ -214,9 +214,9 @@ void Pipe_HeadWater(TStructure& s) {
       }
 
       TraceStep("  Critical Depth");
-      const CriticalFlow critical = PipeCriticalDepth(d, n, q);
+      const CriticalFlow critical = PipeCriticalDepth(s.Units, d, n, q);
       const double dc = critical.Depth;
-      double hwi = PipeICHeadWater(chart, scale, critical.VelocityHead, dc, d, slope, q);
+      double hwi = PipeICHeadWater(s.Units, chart, scale, critical.VelocityHead, dc, d, slope, q);
       hwi = notes.InletHeadwater(s, hwi, dc + critical.VelocityHead);
       TraceStep("  IC HeadWater");
       const OutletControlResult outlet =
@@ -284,10 +284,10 @@ void Box_HeadWater(TStructure& s) {
         continue;
       }
 
-      const CriticalFlow critical = BoxCriticalDepth(d, b, n, q);
+      const CriticalFlow critical = BoxCriticalDepth(s.Units, d, b, n, q);
       const double dc = critical.Depth;
-      double hwi = BoxICHeadWater(chart, scale, critical.VelocityHead, dc, d, b, slope, q);
-      hwi = notes.InletHeadwater(s, hwi, BoxLeastEnergy(d, b, q, critical));
+      double hwi = BoxICHeadWater(s.Units, chart, scale, critical.VelocityHead, dc, d, b, slope, q);
+      hwi = notes.InletHeadwater(s, hwi, BoxLeastEnergy(s.Units, d, b, q, critical));
       const OutletControlResult outlet =
           BoxOutletControl(s, elo, eli, slope, l, n, ke, d, b, tw, q);
       double hwo = outlet.Headwater;

@@ -9,6 +9,7 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/ini.h"
+#include "foundation/log.h"
 
 namespace zvr {
 
@@ -186,7 +187,7 @@ const std::vector<TOptionKey>& OptionKeys() {
     // The preview is a developer's option: read only with debugging on.
     k.push_back({"Printer.Preview",
                  [](const TIniFile& ini, const std::string& key, O& o) {
-                   if (Settings().DebugEnabled)
+                   if (LogSettings().DebugEnabled)
                      o.PrintPreview = ReadIniBool(ini, kSection, key, o.PrintPreview);
                  },
                  [](TIniFile& ini, const std::string& key, const O& o) {

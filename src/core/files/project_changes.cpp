@@ -13,6 +13,7 @@
 #include "foundation/ini.h"
 #include "foundation/log.h"
 #include "foundation/project_sections.h"
+#include "foundation/settings.h"
 #include "foundation/structure.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
@@ -89,6 +90,8 @@ TKeys KeysOf(const std::string& path) {
 // is reported: a comparison is no reading of the project.
 bool LoadStructure(TStructure& s, TStructureKind kind, const TKeys& keys, bool& converted) {
   converted = false;
+  s.Units = UnitSystem(IsMetric());
+  s.DecimalPlaces = Settings().DecimalPlaces;
   InitStructureFields(s, kind);
   const std::string section = UpperCase(std::string(ProjectSectionName(kind)));
   bool own = false;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 
 namespace zvr {
 

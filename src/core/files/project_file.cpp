@@ -81,12 +81,17 @@ std::map<std::pair<std::string, std::string>, std::string> OtherKeys(const std::
 }  // namespace
 
 std::string NotAProjectFile(const std::string& path) {
-  std::string why;
+  TIniFile text;
   try {
-    why = IniTextRefusal(LoadIniFile(path));
+    text = LoadIniFile(path);
   } catch (const ZvrError&) {
     return "";
   }
+  return NotAProjectText(path, text);
+}
+
+std::string NotAProjectText(const std::string& path, const TIniFile& text) {
+  const std::string why = IniTextRefusal(text);
   return why.empty() ? "" : "\"" + path + "\" is not a project file: " + why;
 }
 
@@ -443,18 +448,18 @@ bool SaveProjectAs(const TProjectCallbacks& callbacks) {
 }
 
 void ViewLogFile(const TTempFiles& files, const TProjectCallbacks& callbacks) {
-  TProgramSettings& s = Settings();
-  if (!s.LogEnabled) return;
+  TLogSettings& log = LogSettings();
+  if (!log.LogEnabled) return;
   CloseLogFile();
   FileCopy(files[TTempFile::MessageLog], files[TTempFile::LogSnapshot]);
-  s.LogEnabled = false;
+  log.LogEnabled = false;
   try {
     ReopenLogFile(files[TTempFile::MessageLog]);
   } catch (const ZvrError& error) {
     ReportError(error, TMsgType::Error, "OpenTextFile", "Open File", true);
     return;
   }
-  s.LogEnabled = true;
+  log.LogEnabled = true;
   if (callbacks.OpenViewer) callbacks.OpenViewer(" Message Log ", files[TTempFile::LogSnapshot]);
 }
 
@@ -468,11 +473,11 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < files.Names.size(); ++i)
     if (i != snapshot) files.Names[i] = NewTempFileName(0);
   TProgramSettings& s = Settings();
-  s.CommandLine = args;
+  DetailTableSetup().Args = args;
   s.WorkingProjectFile = files[TTempFile::WorkingCopy];
   // Neither file is needed to work: a failure leaves that output off, and the program
   // starts all the same.
-  if (s.DebugEnabled) {
+  if (LogSettings().DebugEnabled) {
     try {
       OpenDebugFile(DebugFilePath(files));
     } catch (const ZvrError& error) {
@@ -481,13 +486,13 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
   }
   try {
     OpenLogFile(files[TTempFile::MessageLog]);
-    s.LogEnabled = !s.DebugEnabled;
+    LogSettings().LogEnabled = !LogSettings().DebugEnabled;
   } catch (const ZvrError&) {
-    s.LogEnabled = false;  // reported by OpenTextFile; off until the program ends
+    LogSettings().LogEnabled = false;  // reported by OpenTextFile; off until the program ends
   }
   if (DetailTableOn()) {
-    s.DetailHWFile = files[TTempFile::DetailHW];
-    s.DetailHFile = files[TTempFile::DetailH];
+    DetailTableSetup().HWFile = files[TTempFile::DetailHW];
+    DetailTableSetup().HFile = files[TTempFile::DetailH];
   }
   return files;
 }
@@ -509,16 +514,16 @@ void ExitFiles(const TTempFiles& files, const std::string& settingsPath,
     ReportError(error, TMsgType::Error, "WriteSettings", "Write Settings File", true);
   }
   CloseDebugFile();
-  s.CommandLine = args;
+  DetailTableSetup().Args = args;
   JoinDetailTableFiles();
   CloseLogFile();
-  s.LogEnabled = false;
-  if (s.DebugEnabled) KeepTempFolder();  // what debug mode keeps, no later start removes
-  if (s.DebugEnabled && s.DebugLevel >= 1) return;
+  LogSettings().LogEnabled = false;
+  if (LogSettings().DebugEnabled) KeepTempFolder();  // what debug mode keeps, no later start removes
+  if (LogSettings().DebugEnabled && LogSettings().DebugLevel >= 1) return;
   for (const auto& name : files.Names) RemoveFile(name, false);
   // The debug file is none of the six: in debug mode it stays for whoever asked for it,
   // and so does the folder that holds it.
-  if (s.DebugEnabled) return;
+  if (LogSettings().DebugEnabled) return;
   RemoveFile(DebugFilePath(files), false);
   RemoveTempFolder();
 }

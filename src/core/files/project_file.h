@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/settings_file.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 
 namespace zvr {
 
@@ -111,6 +111,8 @@ TStructureKind ProjectStructure(const std::string& path, TStructureKind shown);
 // reason of IniTextRefusal. Empty for a project text, an empty file, and a file that is
 // missing or cannot be read (its reader says why).
 std::string NotAProjectFile(const std::string& path);
+// The same for the text of the file at path, already parsed.
+std::string NotAProjectText(const std::string& path, const TIniFile& text);
 // The file is a project (NotAProjectFile) and every structure section of it can be read.
 // Else the first fault is reported in a box, which names the file and, for a value that
 // cannot be read, the section and the key; false then.
@@ -158,10 +160,10 @@ bool SaveProjectAs(const TProjectCallbacks& callbacks);
 // "&Log File": snapshot of the message log, opened in a viewer titled " Message Log ".
 void ViewLogFile(const TTempFiles& files, const TProjectCallbacks& callbacks);
 
-// Files at start-up: the program's arguments kept in CommandLine, the six temporary names
+// Files at start-up: the program's arguments kept for the detail table, the six temporary names
 // (WorkingProjectFile is set), the debug file in debug mode, the message log (LogEnabled
 // unless in debug mode), and with the CHWTAB switch the two detail-table files
-// (DetailHWFile, DetailHFile), which the pipe performance curve rewrites.
+// (DetailTableSetup), which the pipe performance curve rewrites.
 TTempFiles StartFiles(const std::vector<std::string>& args);
 // Files at exit: this run's changes to the project file (no message box, nothing written
 // over another run's changes), the settings

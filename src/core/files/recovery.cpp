@@ -17,6 +17,7 @@
 #include "foundation/files.h"
 #include "foundation/ini.h"
 #include "foundation/scope_guard.h"
+#include "foundation/settings.h"
 
 namespace zvr {
 

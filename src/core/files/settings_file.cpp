@@ -117,7 +117,6 @@ void ReadSettings(const std::string& path, TShellSettings& shell) {
                                                         : TStructureKind::Trapezoidal;
 
   s.MetricUnits = ReadIniString(*ini, "Options", "UnitsOfMeasurement", "English") != "English";
-  SetUnitConstants();
   // The program shows and writes 2 or 3 places only: any other count would round the
   // inputs to it, and exit would write them back so (a slope of 0.0025 as 0.01 at 0).
   s.DecimalPlaces = std::clamp(ReadIniInteger(*ini, "Options", "DecimalPlaces", 2), 2, 3);

@@ -401,7 +401,7 @@ void FileCopy(const std::string& source, const std::string& destination) {
 }
 
 void RemoveFile(const std::string& path, bool warn) {
-  if (std::remove(path.c_str()) != 0 && warn && Settings().LogEnabled)
+  if (std::remove(path.c_str()) != 0 && warn && LogSettings().LogEnabled)
     WriteLogLine("  Warning: Unable to delete file(" + path + ")");
 }
 

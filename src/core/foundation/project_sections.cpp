@@ -81,7 +81,7 @@ TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const std::s
                                 int currentPage) {
   TSectionRead result;
   result.Page = currentPage;
-  result.Metric = IsMetric();
+  result.Metric = IsMetric(s);
   std::string file = path;
   if (!IsPlainExistingFile(file)) {
     file = std::filesystem::path(path).filename().string();
@@ -98,6 +98,14 @@ TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const std::s
     result.Message = error.what();
     return result;
   }
+  return ReadProjectSection(s, kind, ini, file, currentPage);
+}
+
+TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const TIniFile& ini,
+                                const std::string& file, int currentPage) {
+  TSectionRead result;
+  result.Page = currentPage;
+  result.Metric = IsMetric(s);
   const std::string_view section = ProjectSectionName(kind);
   const auto keys = ProjectKeys(kind);
 
@@ -129,7 +137,7 @@ TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const std::s
 
   const int method = ReadIniInteger(ini, section, kMethodKey, currentPage);
   if (method >= 0 && method < PageCount(kind)) result.Page = method;
-  result.Metric = ReadIniString(ini, section, kUnitsKey, UnitsName(IsMetric())) != "English";
+  result.Metric = ReadIniString(ini, section, kUnitsKey, UnitsName(IsMetric(s))) != "English";
   result.Outcome = TSectionOutcome::Read;
   return result;
 }
@@ -143,7 +151,7 @@ void WriteProjectData(const TStructure& s, TStructureKind kind, int page,
       WriteIniString(ini, section, key.Key,
                      ProjectValueText(s.Inputs[static_cast<std::size_t>(key.Slot)].Value));
     WriteIniInteger(ini, section, kMethodKey, page);
-    WriteIniString(ini, section, kUnitsKey, UnitsName(IsMetric()));
+    WriteIniString(ini, section, kUnitsKey, UnitsName(IsMetric(s)));
   });
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "foundation/input_slots.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {

@@ -69,13 +69,13 @@ TUnitConversion& LastConversion(TStructure& s, TStructureKind kind) {
 // Values compare as the project file writes them, so a section written in between counts.
 void ConvertValues(TStructure& s, TStructureKind kind) {
   const TUnitConversion& last = LastConversion(s, kind);
-  const bool back = last.Done && last.ToMetric != IsMetric();
+  const bool back = last.Done && last.ToMetric != IsMetric(s);
   for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
     TDataField& field = s.Inputs[k];
     if (back && ProjectValueText(field.Value) == ProjectValueText(last.To[k]))
       field.Value = last.From[k];
     else
-      field.Value *= UnitFactor(field.Kind, IsMetric());
+      field.Value *= UnitFactor(field.Kind, IsMetric(s));
   }
 }
 
@@ -94,7 +94,7 @@ Slots<double, kInputSlots> InputValues(const TStructure& s) {
 // program's unit system.
 void RememberConversion(TStructure& s, TStructureKind kind,
                         const Slots<double, kInputSlots>& from) {
-  LastConversion(s, kind) = {true, IsMetric() != 0, from, InputValues(s)};
+  LastConversion(s, kind) = {true, IsMetric(s) != 0, from, InputValues(s)};
 }
 
 // The values the clamps changed, as the file would keep them: a change within its seven
@@ -107,7 +107,7 @@ void NoteChangedValues(const TStructure& s, TStructureKind kind,
     if (ProjectValueText(field.Value) == ProjectValueText(converted[slot])) continue;
     read.Changed.push_back({std::string(key.Key), read.Texts[slot],
                             ConvertUnitLabel(field.UnitLabel, read.Metric), field.Value,
-                            ConvertUnitLabel(field.UnitLabel, IsMetric())});
+                            ConvertUnitLabel(field.UnitLabel, IsMetric(s))});
   }
 }
 
@@ -123,8 +123,8 @@ void InitStructureFields(TStructure& s, TStructureKind kind) {
 }
 
 void UpdateInputRanges(TStructure& s, TStructureKind kind) {
-  const int dp = Settings().DecimalPlaces;
-  SetDependentBounds(s, kind, dp, IsMetric());
+  const int dp = s.DecimalPlaces;
+  SetDependentBounds(s, kind, dp, IsMetric(s));
   if (dp != 2) return;
   for (const TInputSlot& input : InputSlots(kind)) {
     if (input.clamp == TRangeClamp::None) continue;
@@ -136,9 +136,9 @@ void UpdateInputRanges(TStructure& s, TStructureKind kind) {
 
 void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page,
                          const TPageCompute& compute) {
-  CulvertLowerBoundStep(s, kind, Settings().DecimalPlaces, IsMetric());
+  CulvertLowerBoundStep(s, kind, s.DecimalPlaces, IsMetric(s));
   UpdateInputRanges(s, kind);
-  if (!Settings().RecomputeNeeded) return;
+  if (!s.RecomputeNeeded) return;
   if (compute)
     compute(page);
   else
@@ -152,24 +152,36 @@ void ComputeStructurePage(TStructure& s, TStructureKind kind, int page) {
     UpdateCulvertPage(s, kind, true);
 }
 
-TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
-                             int& page, const TPageCompute& compute) {
-  TSectionRead result = ReadProjectSection(s, kind, path, page);
+namespace {
+// ReadProjectData after the section was read into the record.
+TSectionRead TakeSection(TStructure& s, TStructureKind kind, TSectionRead result, int& page,
+                         const TPageCompute& compute) {
   if (result.Outcome != TSectionOutcome::Read) return result;
   page = result.Page;
   // No field accepts a value outside its bounds, at either number of decimals: a count
   // above them would ask for rows beyond the result table, a length of -1E+308 would
   // reach the reports.
-  const bool convert = result.HadValues && result.Metric != IsMetric();
+  const bool convert = result.HadValues && result.Metric != IsMetric(s);
   const Slots<double, kInputSlots> read = InputValues(s);
   if (convert) ConvertValues(s, kind);
   const Slots<double, kInputSlots> converted = InputValues(s);
-  ClampIntoBounds(s, kind, TRaise::ButDependent, Settings().DecimalPlaces, IsMetric());
-  Settings().RecomputeNeeded = true;
+  ClampIntoBounds(s, kind, TRaise::ButDependent, s.DecimalPlaces, IsMetric(s));
+  s.RecomputeNeeded = true;
   UpdateDecimalPlaces(s, kind, page, compute);
   if (convert) RememberConversion(s, kind, read);
   if (result.HadValues) NoteChangedValues(s, kind, converted, result);
   return result;
+}
+}  // namespace
+
+TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
+                             int& page, const TPageCompute& compute) {
+  return TakeSection(s, kind, ReadProjectSection(s, kind, path, page), page, compute);
+}
+
+TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const TIniFile& project,
+                             const std::string& path, int& page, const TPageCompute& compute) {
+  return TakeSection(s, kind, ReadProjectSection(s, kind, project, path, page), page, compute);
 }
 
 TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::string& path,
@@ -180,7 +192,7 @@ TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::st
 
 void ChangeStructureUnits(TStructure& s, TStructureKind kind) {
   const Slots<double, kInputSlots> before = InputValues(s);
-  ConvertIntoBounds(s, kind, TRaise::All, Settings().DecimalPlaces, IsMetric());
+  ConvertIntoBounds(s, kind, TRaise::All, s.DecimalPlaces, IsMetric(s));
   UpdateInputRanges(s, kind);
   RememberConversion(s, kind, before);
 }
@@ -188,8 +200,8 @@ void ChangeStructureUnits(TStructure& s, TStructureKind kind) {
 void ResetStructureData(TStructure& s, TStructureKind kind, int page) {
   SetDefaults(s, kind);
   LastConversion(s, kind) = {};  // fresh values: nothing to return to
-  if (IsMetric()) ConvertIntoBounds(s, kind, TRaise::All, Settings().DecimalPlaces, true);
-  Settings().RecomputeNeeded = true;
+  if (IsMetric(s)) ConvertIntoBounds(s, kind, TRaise::All, s.DecimalPlaces, true);
+  s.RecomputeNeeded = true;
   UpdateDecimalPlaces(s, kind, page);
 }
 

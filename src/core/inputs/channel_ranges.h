@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/input_slots.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {

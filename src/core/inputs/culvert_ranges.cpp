@@ -7,7 +7,7 @@ namespace zvr {
 
 void CulvertChartRule(TStructure& s, TStructureKind kind) {
   const int slot = CulvertSlot(kind, pipe::kScale);
-  const auto upper = BoundValue(InputSlot(kind, slot).rangeUpper, s, kind, 0, IsMetric());
+  const auto upper = BoundValue(InputSlot(kind, slot).rangeUpper, s, kind, 0, IsMetric(s));
   if (!upper) return;
   TDataField& scale = s.Inputs[static_cast<std::size_t>(slot)];
   scale.Upper = *upper;
@@ -20,7 +20,7 @@ void CulvertDownstreamInvertRule(TStructure& s, TStructureKind kind, int dp) {
   const TInputSlot& input = InputSlot(kind, slot);
   const TBound& rule = input.rangeLower.rule != TBoundRule::Kept ? input.rangeLower : input.lower;
   TDataField& up = s.Inputs[static_cast<std::size_t>(slot)];
-  up.Lower = BoundValue(rule, s, kind, dp, IsMetric()).value_or(up.Lower);
+  up.Lower = BoundValue(rule, s, kind, dp, IsMetric(s)).value_or(up.Lower);
   if (up.Value < up.Lower) up.Value = up.Lower;
 }
 

@@ -33,15 +33,15 @@ constexpr std::size_t kProfileDepthColumn = 4;
 constexpr std::size_t kProfileNormalDepthSlot = 9;
 constexpr std::size_t kProfileCriticalDepthSlot = 10;
 
-// The options the labels follow, read here only, as the report and table writers read
-// them today. In debug mode the culvert table holds headwater elevations, not depths.
+// The options the labels follow: the record's units and decimals, as the report and table
+// writers read them. In debug mode the culvert table holds headwater elevations, not depths.
 struct TLabelOptions {
   bool metric = false;
   int decimals = 2;
   bool headwaterElevations = false;
 };
-TLabelOptions CurrentLabelOptions() {
-  return {IsMetric(), Settings().DecimalPlaces, DebugOn(0)};
+TLabelOptions LabelOptionsOf(const TStructure& s) {
+  return {IsMetric(s), s.DecimalPlaces, DebugOn(0)};
 }
 
 // "yc = 1.23 ft": a length with its symbol and unit.
@@ -362,7 +362,7 @@ double SketchExaggeration(double width, double height) {
 
 TSketch SketchFor(const TStructure& s, TStructureKind kind, int page, int row,
                   std::optional<double> otherDepth) {
-  const TLabelOptions options = CurrentLabelOptions();
+  const TLabelOptions options = LabelOptionsOf(s);
   if (IsCulvert(kind)) return CulvertProfile(s, kind, row, options);
   if (page == kProfilePage) return ChannelProfile(s, kind, row, options);
   return ChannelSection(s, kind, page, row, otherDepth, options);  // another page: no water

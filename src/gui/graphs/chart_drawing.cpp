@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "foundation/errors.h"
+#include "foundation/log.h"
 #include "foundation/settings.h"
 
 namespace zvr {
@@ -395,11 +396,11 @@ void DrawChart(QPainter& painter, const TGraph& graph, const TChartLayout& l,
   pen(Qt::black, 1);
 
   // 5 Diagnostics in debug mode.
-  if (Settings().DebugEnabled) {
+  if (LogSettings().DebugEnabled) {
     int y = plot.Top + 1;
     const int x = plot.Left + 2;
     const int lineHeight = TextHeight(l.Font, device);
-    if (Settings().DebugLevel == 1) {
+    if (LogSettings().DebugLevel == 1) {
       for (int w = 1; w <= kLineWidths; ++w) {
         text(x, y, QString::number(w), l.Font);
         pen(Qt::black, w);

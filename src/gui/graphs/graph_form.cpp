@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "foundation/errors.h"
+#include "foundation/log.h"
 #include "foundation/scope_guard.h"
 #include "foundation/settings.h"
 #include "graphs/options_form.h"
@@ -438,7 +439,7 @@ void TGraphForm::PrintClick() {
     if (host_.SetMeter) host_.SetMeter(20);
     Resource(QStringLiteral("Printing"));
     printer.setDocName(QStringLiteral("ZVR"));
-    if (Settings().DebugLevel >= 5) return;  // a dry run: layout and meter, no document
+    if (LogSettings().DebugLevel >= 5) return;  // a dry run: layout and meter, no document
     QPainter painter;
     if (!painter.begin(&printer)) throw ZvrError("The printer could not start the document");
     DrawChart(painter, paper, layout, host_.SetMeter, 20);

@@ -26,6 +26,7 @@
 #include "files/settings_file.h"
 #include "foundation/command_line.h"
 #include "foundation/structure.h"
+#include "session/session.h"
 #include "graphs/graph_form.h"
 #include "results/table_text.h"
 #include "shell/status_bar.h"
@@ -105,7 +106,8 @@ class THydraulicsForm : public QMainWindow {
   std::function<int(TCustomizeDlg&)> ExecCustomize;
 
   TBZStatus& Status() { return *status_; }
-  TStructure& Structure() { return *structure_; }
+  TStructure& Structure() { return session_->Record; }
+  TSession& Session() { return *session_; }
   QAction* StructureAction(TStructureKind kind) const;
   QMenu& FileMenu() { return *fileMenu_; }
   QMenu& StructuresMenu() { return *structuresMenu_; }
@@ -133,7 +135,7 @@ class THydraulicsForm : public QMainWindow {
   // when that text is in error; the error is shown and the command should not run.
   bool CommitEntry();
   void EnableMainMenus(bool on);
-  // Shows DataRangeText in the resource panel at once, whatever the panel's display.
+  // Shows the session's range text in the resource panel at once, whatever the panel's display.
   void ShowDataRange();
 
   // startup.cpp
@@ -191,7 +193,7 @@ class THydraulicsForm : public QMainWindow {
   std::map<TFileKind, std::string> lastFolders_;  // chosen in this run, by kind
   TTempFiles files_;
   TShellSettings shell_;
-  std::unique_ptr<TStructure> structure_;
+  std::unique_ptr<TSession> session_;  // the structure windows' one session
   // Nothing is written to the project file at exit: the user chose not to create one,
   // or, with AutoSave off, there was nothing to save, it was saved, or it was discarded.
   bool discardProject_ = false;

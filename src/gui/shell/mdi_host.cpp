@@ -39,6 +39,7 @@ void THydraulicsForm::BuildHost() {
     TakeOver(child, menus, mode);
   };
   host_.ToolBarCaption = toolBar_->windowTitle();
+  host_.CancelRequested = &session_->CancelRequested;
 }
 
 TStructureForm* THydraulicsForm::Form(TStructureKind kind) const {
@@ -56,9 +57,10 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
   if (item != nullptr && (item->isChecked() || Form(*kind) == nullptr)) return;
   const QString name = kind && Form(*kind) != nullptr ? Form(*kind)->StructureName() : QString();
   {
-    const auto debug = DebugScope(Settings().DebugEnabled, "ChangeForm", true);
+    const auto debug = DebugScope(LogSettings().DebugEnabled, "ChangeForm", true);
     TProgramSettings& s = Settings();
-    s.DataRangeText.clear();
+    LeaveInput(*session_);
+    status_->SetDataRange({});
     status_->ShowResource();
     status_->SetBusy(true);
     EnableMainMenus(false);
@@ -74,13 +76,17 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
         forms_[i]->DeactivateForm();
         subWindows_[i]->hide();
       }
-      if (s.DebugFileOpen) WriteDebugLine(DebugIndentText() + name.toStdString() + ":");
+      if (DebugFileOpen()) WriteDebugLine(DebugIndentText() + name.toStdString() + ":");
       WriteLogLine(std::string(80, '-'));
       WriteLogLine(UpperCase(name.toStdString()) + " ANALYSIS");
       if (item != nullptr) {
         s.CurrentStructure = *kind;
         item->setChecked(true);
-        s.RecomputeNeeded = true;
+        // The window activated reads the project in the program's units and decimals.
+        session_->Record.Units = UnitSystem(IsMetric());
+        session_->Record.DecimalPlaces = s.DecimalPlaces;
+        session_->AutoCompute = s.AutoCompute;
+        session_->Record.RecomputeNeeded = true;
         QMdiSubWindow* sub = subWindows_[IndexOf(*kind)];
         sub->showMaximized();
         Form(*kind)->ActivateForm();

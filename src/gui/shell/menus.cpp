@@ -15,6 +15,7 @@
 #include "files/report_files.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
 #include "inputs/structure_kinds.h"
@@ -76,7 +77,7 @@ void THydraulicsForm::BuildMenus() {
       &THydraulicsForm::SaveProjectAsClick);
   fileMenu_->addSeparator();
   add(fileMenu_, "Exit", "E&xit", "Exits the application", [this] {
-    Settings().CancelRequested = true;
+    session_->CancelRequested = true;
     close();
   });
 
@@ -131,18 +132,18 @@ void THydraulicsForm::BuildMenus() {
   add(optionsMenu_, "Customize1", "&Customize...", "Customize input and output data",
       &THydraulicsForm::Customize);
   logOnAction_ = add(optionsMenu_, "LogOn", "&Log on", "", [] {
-    Settings().LogEnabled = !Settings().LogEnabled;
+    LogSettings().LogEnabled = !LogSettings().LogEnabled;
   });
   debugAction_ = add(optionsMenu_, "Debug", "Debug", "", [] {
-    Settings().DebugEnabled = !Settings().DebugEnabled;
+    LogSettings().DebugEnabled = !LogSettings().DebugEnabled;
   });
   logOnAction_->setCheckable(true);
   debugAction_->setCheckable(true);
-  logOnAction_->setVisible(Settings().DebugEnabled);
-  debugAction_->setVisible(Settings().DebugEnabled);
+  logOnAction_->setVisible(LogSettings().DebugEnabled);
+  debugAction_->setVisible(LogSettings().DebugEnabled);
   connect(optionsMenu_, &QMenu::aboutToShow, this, [this] {
-    logOnAction_->setChecked(Settings().LogEnabled);
-    debugAction_->setChecked(Settings().DebugEnabled);
+    logOnAction_->setChecked(LogSettings().LogEnabled);
+    debugAction_->setChecked(LogSettings().DebugEnabled);
   });
 
   helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -221,7 +222,7 @@ std::optional<TPageTable> THydraulicsForm::CurrentPageTable() {
   // While a viewer or graph is open no structure window is current.
   if (window == nullptr || takenOver_ != nullptr || !CommitEntry()) return std::nullopt;
   window->UpdateOutputData(false);
-  return CollectPageTable(*structure_, window->Kind(), window->CurrentPage());
+  return CollectPageTable(session_->Record, window->Kind(), window->CurrentPage());
 }
 
 void THydraulicsForm::BuildToolBar() {
@@ -247,7 +248,7 @@ void THydraulicsForm::BuildToolBar() {
          &THydraulicsForm::GraphClick);
   graphButton_ = toolBar_->actions().back();
   button("ExitButton", QStyle::SP_DialogCloseButton, "Exit program|Exits the application", [this] {
-    Settings().CancelRequested = true;
+    session_->CancelRequested = true;
     close();
   });
   toolBar_->addSeparator();
@@ -281,22 +282,25 @@ void THydraulicsForm::Customize() {
   if (ExecCustomize(dialog) != QDialog::Accepted) return;
   try {
     TStructureForm* form = ActiveForm();
+    TStructure& record = session_->Record;
     const bool metric = dialog.Metric();
     if (metric != IsMetric()) {
-      s.RecomputeNeeded = false;
+      record.RecomputeNeeded = false;
       s.MetricUnits = metric ? 1 : 0;
-      SetUnitConstants();
+      record.Units = UnitSystem(metric);
       if (form != nullptr) form->ChangeUnits();
-      s.RecomputeNeeded = true;
+      record.RecomputeNeeded = true;
     }
     const int dp = dialog.DecimalPlaces();
     if (dp != s.DecimalPlaces) {
-      s.RecomputeNeeded = false;
+      record.RecomputeNeeded = false;
       s.DecimalPlaces = dp;
+      record.DecimalPlaces = dp;
       if (form != nullptr) form->UpdateDecimalPlaces();
-      s.RecomputeNeeded = true;
+      record.RecomputeNeeded = true;
     }
     s.AutoCompute = dialog.AutoCompute();
+    session_->AutoCompute = s.AutoCompute;
     s.AutoSave = dialog.AutoSave();
     if (form != nullptr) form->UpdateOutputData(false);
   } catch (const std::exception& e) {
@@ -307,7 +311,7 @@ void THydraulicsForm::Customize() {
 void THydraulicsForm::AboutClick() {
   status_->StopResourceTimer();
   {
-    TAboutBox about(this, Settings().DebugEnabled);
+    TAboutBox about(this, LogSettings().DebugEnabled);
     about.exec();
   }
   status_->StartResourceTimer();
@@ -343,7 +347,7 @@ bool THydraulicsForm::UpdateReportFiles(TStructureForm& form) {
   // was written.
   Guarded("UpdateReportFiles", "Report", [&] {
     const int page = form.CurrentPage();
-    WriteReportFiles(*structure_, kind, page, viewer->ReportFiles(),
+    WriteReportFiles(session_->Record, kind, page, viewer->ReportFiles(),
                      [&form](int) { form.UpdateOutputData(true); });
     viewer->SelectReport(IsChannel(kind) ? std::optional<int>(page) : std::nullopt);
   });
@@ -375,7 +379,7 @@ void THydraulicsForm::OpenSupportPage() {
 std::optional<TGraphData> THydraulicsForm::GraphIt() const {
   TStructureForm* form = ActiveForm();
   if (form == nullptr) return std::nullopt;
-  return GraphDataFor(*structure_, form->Kind(), form->CurrentPage());
+  return GraphDataFor(session_->Record, form->Kind(), form->CurrentPage());
 }
 
 void THydraulicsForm::UpdateGraphEnabled() {

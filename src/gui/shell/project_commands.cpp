@@ -118,7 +118,7 @@ void THydraulicsForm::CloseQuery(QCloseEvent* event) {
     auto* viewer = qobject_cast<TViewerForm*>(t.child);
     if (viewer == nullptr || !viewer->Printing()) continue;
     viewer->close();
-    exitAfterPrint_ = Settings().CancelRequested;
+    exitAfterPrint_ = session_->CancelRequested;
     event->ignore();
     return;
   }
@@ -170,7 +170,7 @@ void THydraulicsForm::EndSession() {
   if (ending_) return;
   ending_ = true;
   TProgramSettings& s = Settings();
-  s.CancelRequested = true;
+  session_->CancelRequested = true;
   // Nothing may wait for an answer now: boxes reach the message log only, questions
   // count as Cancel, and a dialog open now gives up.
   dialogsBeforeEnd_ = Dialogs();

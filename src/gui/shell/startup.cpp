@@ -85,7 +85,8 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
     if (qobject_cast<TEntryField*>(old) == nullptr || now == nullptr ||
         qobject_cast<TEntryField*>(now) != nullptr)
       return;
-    Settings().DataRangeText.clear();
+    if (session_) LeaveInput(*session_);
+    status_->SetDataRange({});
     status_->ShowResource();
   });
 
@@ -96,14 +97,14 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
   s.DecimalPlaces = 2;
   s.AutoSave = true;
   s.AutoCompute = true;
-  SetUnitConstants();
   shell_ = TShellSettings{};
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  session_ = std::make_unique<TSession>();
   BuildHost();
 
   settingsPath_ = SettingsFilePath(program.string());
   s.SettingsFileName = settingsPath_;
-  if (s.DebugFileOpen) {
+  if (DebugFileOpen()) {
     WriteDebugLine("iniName=" + settingsPath_);
     WriteDebugLine("ProjectName=" + s.ProjectFileName);
   }
@@ -148,7 +149,6 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
   if (HasNoWildcard(s.ProjectFileName))
     s.ProjectFileName = fs::absolute(fs::path(s.ProjectFileName)).lexically_normal().string();
   SetMainCaption(s.ProjectFileName);
-  structure_ = std::make_unique<TStructure>();
 }
 
 THydraulicsForm::~THydraulicsForm() {
@@ -167,7 +167,7 @@ THydraulicsForm::~THydraulicsForm() {
   }
   delete pageSetup_;
   pageSetup_ = nullptr;
-  structure_.reset();
+  session_.reset();
   if (discardProject_ || ending_) RemoveFile(Settings().WorkingProjectFile, false);
   shell_.Resource = status_->ResourceDisplay();
   const QRect normal = normalGeometry();
@@ -194,17 +194,17 @@ THydraulicsForm::~THydraulicsForm() {
 void THydraulicsForm::Start() {
   auto splash = std::make_unique<TSplashForm>(*status_, Settings().CurrentStructure);
   pageSetup_ = new TPageSetup(this, settingsPath_, [this](const std::string& range) {
-    Settings().DataRangeText = range;
-    ShowDataRange();
+    status_->SetDataRange(Q(range));
+    status_->SetResourceText(Q(range));
   });
   // The structure windows exist, hidden, from here on.
   for (TStructureKind kind : kCreationOrder) {
     TStructureForm* form = nullptr;
     switch (kind) {
-      case TStructureKind::Pipe: form = new TMDIPipeForm(*structure_, host_); break;
-      case TStructureKind::Box: form = new TMDIBoxForm(*structure_, host_); break;
-      case TStructureKind::Trapezoidal: form = new TMDITrapForm(*structure_, host_); break;
-      case TStructureKind::Circular: form = new TMDICircForm(*structure_, host_); break;
+      case TStructureKind::Pipe: form = new TMDIPipeForm(*session_, host_); break;
+      case TStructureKind::Box: form = new TMDIBoxForm(*session_, host_); break;
+      case TStructureKind::Trapezoidal: form = new TMDITrapForm(*session_, host_); break;
+      case TStructureKind::Circular: form = new TMDICircForm(*session_, host_); break;
     }
     ApplyHelpContexts(*form, StructureLayout(kind));
     QMdiSubWindow* sub = mdi_->addSubWindow(form, Qt::SubWindow | Qt::FramelessWindowHint);

@@ -114,7 +114,7 @@ int ResourceInterval(int display) {
   return kDisplays[static_cast<std::size_t>(std::clamp(display, 0, 6))].interval;
 }
 
-QString ResourceText(int display) {
+QString ResourceText(int display, const QString& dataRange) {
   switch (display) {
     case kMemory:
       return QStringLiteral("Memory: %1 Kb").arg(AvailablePhysicalMemory() / 1024);
@@ -124,7 +124,7 @@ QString ResourceText(int display) {
     case kDateTime:
       return QLocale::c().toString(QDateTime::currentDateTime(),
                                    QStringLiteral("MMM-d-yy hh:mm:ss AP"));
-    case kDataRange: return QString::fromStdString(Settings().DataRangeText);
+    case kDataRange: return dataRange;
     default: return {};
   }
 }
@@ -229,7 +229,7 @@ void TBZStatus::StopResourceTimer() {
   timerHasAction_ = false;
 }
 
-void TBZStatus::ShowResource() { SetResourceText(ResourceText(display_)); }
+void TBZStatus::ShowResource() { SetResourceText(ResourceText(display_, dataRange_)); }
 
 void TBZStatus::SetResourceText(const QString& text) {
   WidenFor(text);

@@ -21,8 +21,8 @@ enum TResourceDisplay : int {
 
 // Refresh interval of a display, in milliseconds.
 int ResourceInterval(int display);
-// The text a display shows now.
-QString ResourceText(int display);
+// The text a display shows now; dataRange is the data-range display's.
+QString ResourceText(int display, const QString& dataRange);
 
 // The platform's stand-ins for the old free-resource percentages (see the .cpp).
 int FreeSystemPercent();
@@ -50,6 +50,9 @@ class TBZStatus : public QObject {
   void ShowResource();
   QString ResourceShown() const { return resource_->text(); }
   void SetResourceText(const QString& text);
+  // The range of the input being edited (or of a page margin), for the data-range display.
+  void SetDataRange(const QString& text) { dataRange_ = text; }
+  const QString& DataRange() const { return dataRange_; }
   bool TimerActive() const { return timer_.isActive(); }
   int TimerInterval() const { return timer_.interval(); }
 
@@ -76,6 +79,7 @@ class TBZStatus : public QObject {
   QTimer timer_;
   bool timerHasAction_ = false;
   int display_ = kDataRange;
+  QString dataRange_;
 };
 
 }  // namespace zvr

@@ -26,6 +26,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "foundation/settings.h"
 #include "results/text_lines.h"
 #include "windows/dialogs.h"
@@ -195,7 +196,7 @@ TViewerForm::TViewerForm(const TWindowHost& host, const QString& caption,
 }
 
 TViewerForm::~TViewerForm() {
-  for (const std::string& file : reportFiles_) RemoveFile(file, Settings().DebugEnabled);
+  for (const std::string& file : reportFiles_) RemoveFile(file, LogSettings().DebugEnabled);
 }
 
 void TViewerForm::BuildMenus(const QStringList& reportNames) {
@@ -478,16 +479,16 @@ bool TViewerForm::FitToPage(const QPrinter& printer, const std::vector<std::stri
 
 void TViewerForm::PrintLines(QPrinter& printer, const std::vector<std::string>& lines,
                              TTextPrintJob job, const QString& deviceName) {
-  TProgramSettings& s = Settings();
+  bool& cancel = *host_.CancelRequested;
   printing_ = true;
-  s.CancelRequested = false;
+  cancel = false;
   host_.SetBusy(true);
   job.PageStarted = [this, deviceName](int page) {
     host_.SetStatusLine(QStringLiteral("Printing page %1 to %2").arg(page).arg(deviceName));
   };
-  job.StopRequested = [] {
+  job.StopRequested = [&cancel] {
     QApplication::processEvents();
-    return Settings().CancelRequested;
+    return cancel;
   };
   try {
     PrintTextLines(printer, lines, job);
@@ -495,7 +496,7 @@ void TViewerForm::PrintLines(QPrinter& printer, const std::vector<std::string>& 
     ReportError(error, TMsgType::Error, "PrintReport", "Print", true);
   }
   printing_ = false;
-  s.CancelRequested = false;
+  cancel = false;
   host_.SetStatusLine(QString());
   host_.SetBusy(false);
   if (closeAfterPrint_) QTimer::singleShot(0, this, [this] { Action("Close1")->trigger(); });
@@ -515,7 +516,7 @@ void TViewerForm::closeEvent(QCloseEvent* event) {
                                QMessageBox::Yes | QMessageBox::No)
           : QMessageBox::No;
   closeAfterPrint_ = answer == QMessageBox::Yes;
-  Settings().CancelRequested = closeAfterPrint_;
+  *host_.CancelRequested = closeAfterPrint_;
 }
 
 TViewerForm* OpenReportViewer(const TWindowHost& host, const QString& caption,

@@ -10,9 +10,9 @@
 
 namespace zvr {
 
-TChannelForm::TChannelForm(TStructureKind kind, TStructure& s, const TWindowHost& host,
+TChannelForm::TChannelForm(TStructureKind kind, TSession& session, const TWindowHost& host,
                            QWidget* parent)
-    : TStructureWindow(kind, s, host, parent) {
+    : TStructureWindow(kind, session, host, parent) {
   for (QWidget* widget : EntryWidgets()) {
     if (qobject_cast<QLabel*>(widget) != nullptr && kind != TStructureKind::Trapezoidal) continue;
     widget->installEventFilter(this);
@@ -24,7 +24,7 @@ TChannelForm::TChannelForm(TStructureKind kind, TStructure& s, const TWindowHost
 void TChannelForm::TabSet1Click(int page) {
   if (page == CurrentPage() || page < 0 || page > 3) return;
   const auto trace = DebugScope(DebugOn(0), "TabSet1Click", true);
-  Settings().DataRangeText.clear();
+  LeaveInput(session_);
   host_.SetBusy(true);
   const TScopeGuard idle([this] { host_.SetBusy(false); });
   SetTableVisible(page, false);
@@ -39,7 +39,7 @@ void TChannelForm::TabSet1Click(int page) {
 bool TChannelForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-    Settings().CancelRequested = true;
+    session_.CancelRequested = true;
   if (event->type() == QEvent::MouseButtonPress && !destroying_ && qobject_cast<QLabel*>(watched))
     Guarded("UpdateOutputFields", "Compute", [&] { UpdateOutputFields(); });
   return TStructureWindow::eventFilter(watched, event);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/settings.h"
+
 namespace zvr {
 
 namespace {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/log.h"
 #include "foundation/scope_guard.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
@@ -184,9 +185,9 @@ void TResultTable::FitColumns(const TWindowHost& host,
     });
     return;
   }
-  const auto debug = DebugScope(Settings().DebugEnabled, "AdjustTable", true);
-  TProgramSettings& s = Settings();
-  s.CancelRequested = false;
+  const auto debug = DebugScope(LogSettings().DebugEnabled, "AdjustTable", true);
+  bool& cancel = *host.CancelRequested;  // Esc stops the fitting
+  cancel = false;
   host.SetBusy(true);
   setCursor(Qt::WaitCursor);
   button_.hide();
@@ -222,7 +223,7 @@ void TResultTable::FitColumns(const TWindowHost& host,
         QStringLiteral("Resizing columns width... %1 of %2").arg(c).arg(columns - 1));
     setColumnWidth(c - 1, w);
     QApplication::processEvents();
-    if (s.CancelRequested) return;
+    if (cancel) return;
   }
   host.SetStatusLine(QStringLiteral("Resizing rows height... "));
   if (shrink)

@@ -29,7 +29,7 @@ struct TWindowHost {
   std::function<void(bool on)> SetBusy;  // counted: every on has its off
   std::function<void(const QString& text)> SetStatusLine;
   std::function<void(const QString& text)> SetResourceText;
-  // Shows DataRangeText in the resource panel at once, whatever the panel's display.
+  // Shows the session's range text in the resource panel at once, whatever the panel's display.
   std::function<void()> ShowDataRange;
   std::function<void(bool on)> EnableMainMenus;
   // The structure and page shown, in the toolbar's panel.
@@ -48,6 +48,8 @@ struct TWindowHost {
   // place of the main window's (see THydraulicsForm::TakeOver).
   std::function<void(QWidget& child, const QList<QMenu*>& menus, TTakeOver mode)> TakeOver;
   QString ToolBarCaption;  // the main toolbar's, for a child's own toolbar
+  // The session's cancel flag: Esc or Exit asks a print job to stop at its next page.
+  bool* CancelRequested = nullptr;
 };
 
 }  // namespace zvr

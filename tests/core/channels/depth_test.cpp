@@ -9,6 +9,7 @@
 #include "channels/circular.h"
 #include "channels/trapezoidal.h"
 #include "foundation/input_slots.h"
+#include "foundation/log.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -91,7 +92,7 @@ TEST_F(DepthTest, TrapezoidalCriticalDepthIsTheNewtonIterationAsWritten) {
       if (std::fabs(y - yOld) < 0.001) break;
     }
     double Sc = 0;
-    EXPECT_EQ(TrapSolveCriticalDepth(c.q, 0.04, c.b, c.zL, c.zR, Sc), y);
+    EXPECT_EQ(TrapSolveCriticalDepth(TUnitSystem::English, c.q, 0.04, c.b, c.zL, c.zR, Sc), y);
   }
 }
 
@@ -152,7 +153,7 @@ TEST_F(DepthTest, CircularSectionAtCrownAndInvert) {
 
 TEST_F(DepthTest, CircularDefaultsGiveTheStatedDepths) {
   // Halving trace: passes 0 to 5 are written, one block of eight lines each.
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   OpenDebugFile(Path("debug.txt"));
   TStructure s = CircRecord();
   Circ_NormalDepth(s);
@@ -214,17 +215,13 @@ TEST_F(DepthTest, CircularCriticalDepthIsTheSameInBothUnitSystems) {
       EXPECT_NEAR(english.Table[4][1], 1.004, 0.0005);
     }
 
-    Settings().MetricUnits = 1;
-    SetUnitConstants();
-    TStructure metric = CircRecord();
+    TStructure metric = CircRecord(TUnitSystem::Metric);
     metric.Inputs[circ::kFlowRate].Value = c.q * 0.028316846;
     metric.Inputs[circ::kDiameter].Value = c.d * 0.3048;
     Circ_CriticalDepth(metric);
     EXPECT_NEAR(metric.Table[1][1] / 0.3048, english.Table[1][1], 1e-6);
     EXPECT_NEAR(metric.Table[4][1], english.Table[4][1], 1e-4);
     EXPECT_EQ(metric.Outputs[1].Note, english.Outputs[1].Note);
-    Settings().MetricUnits = 0;
-    SetUnitConstants();
   }
 }
 

@@ -33,8 +33,7 @@ TEST_F(FieldsPageTest, TrapezoidalSetInEnglishAndSI) {
   EXPECT_EQ(english.Inputs[trap::kWaterSurface].Lower, 600.0001);
   EXPECT_EQ(english.Inputs[trap::kIncrements].Upper, 100);
 
-  Settings().MetricUnits = 1;
-  TStructure metric = TrapRecord();
+  TStructure metric = TrapRecord(TUnitSystem::Metric);
   EXPECT_DOUBLE_EQ(metric.Inputs[trap::kFlowRate].Value, 5.6633692);
   EXPECT_DOUBLE_EQ(metric.Inputs[trap::kBottomWidth].Value, 1.8288);
   EXPECT_DOUBLE_EQ(metric.Inputs[trap::kFlowLine].Value, 182.88);
@@ -43,7 +42,7 @@ TEST_F(FieldsPageTest, TrapezoidalSetInEnglishAndSI) {
   for (std::size_t k : {2u, 3u, 4u, 5u, 9u, 14u})
     EXPECT_EQ(metric.Inputs[k].Value, english.Inputs[k].Value) << "slot " << k;
   EXPECT_EQ(metric.Inputs[trap::kFlowRate].UnitLabel, "cfs");  // labels stay English
-  EXPECT_TRUE(SameInputs(metric, TrapRecord()));  // installing twice gives the same record
+  EXPECT_TRUE(SameInputs(metric, TrapRecord(TUnitSystem::Metric)));  // installing twice gives the same record
 }
 
 TEST_F(FieldsPageTest, CircularSetLeavesSlots13And14) {
@@ -57,8 +56,7 @@ TEST_F(FieldsPageTest, CircularSetLeavesSlots13And14) {
   EXPECT_EQ(s.Inputs[trap::kDepthIncrement].Value, 0.7);
   EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 10);
   EXPECT_EQ(s.Inputs[trap::kIncrements].UnitLabel, "");
-  Settings().MetricUnits = 1;
-  EXPECT_DOUBLE_EQ(CircRecord().Inputs[circ::kWaterSurface].Lower, 60.9601);
+  EXPECT_DOUBLE_EQ(CircRecord(TUnitSystem::Metric).Inputs[circ::kWaterSurface].Lower, 60.9601);
 }
 
 TEST_F(FieldsPageTest, DefaultsRestoreValuesOnly) {
@@ -104,9 +102,9 @@ TEST_F(FieldsPageTest, DriverClearsTheNotesOfItsWindowsSlots) {
   for (const auto kind : {TStructureKind::Trapezoidal, TStructureKind::Circular}) {
     TStructure s = kind == TStructureKind::Trapezoidal ? TrapRecord() : CircRecord();
     for (auto& output : s.Outputs) output.Note = "(***Error***)";
-    Settings().RecomputeNeeded = true;
+    s.RecomputeNeeded = true;
     UpdateChannelPage(s, kind, kNormalPage);
-    EXPECT_FALSE(Settings().RecomputeNeeded);
+    EXPECT_FALSE(s.RecomputeNeeded);
     const std::size_t cleared = kind == TStructureKind::Trapezoidal ? 8 : 10;
     for (std::size_t k = 1; k <= kOutputSlots; ++k)
       EXPECT_EQ(s.Outputs[k].Note, k <= cleared ? "" : "(***Error***)") << "slot " << k;
@@ -117,17 +115,17 @@ TEST_F(FieldsPageTest, DriverClearsTheNotesOfItsWindowsSlots) {
 
 TEST_F(FieldsPageTest, DriverComputesOnlyWhenForcedOrNeeded) {
   TStructure s = TrapRecord();
-  Settings().RecomputeNeeded = false;
+  s.RecomputeNeeded = false;
   EXPECT_FALSE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, false));
   EXPECT_EQ(s.Table[1][1], 0);
   EXPECT_TRUE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, true));
   EXPECT_GT(s.Table[1][1], 0);
   s.Inputs[trap::kFlowRate].Value = 100;
   const double before = s.Table[1][1];
-  Settings().RecomputeNeeded = true;
+  s.RecomputeNeeded = true;
   EXPECT_TRUE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, false));
   EXPECT_LT(s.Table[1][1], before);
-  EXPECT_FALSE(Settings().RecomputeNeeded);
+  EXPECT_FALSE(s.RecomputeNeeded);
 }
 
 TEST_F(FieldsPageTest, TableHeadingsCarryTheUnitsOfTheUnitSystem) {
@@ -140,9 +138,7 @@ TEST_F(FieldsPageTest, TableHeadingsCarryTheUnitsOfTheUnitSystem) {
   UpdateChannelPage(s, TStructureKind::Trapezoidal, kCriticalPage);
   EXPECT_EQ(s.TableHeaders[1], "Flow Depth (ft)");  // single-result pages leave them
 
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  TStructure c = CircRecord();
+  TStructure c = CircRecord(TUnitSystem::Metric);
   UpdateChannelPage(c, TStructureKind::Circular, kRatingPage);
   EXPECT_EQ(c.TableHeaders[1], "Flow Depth (m)");
   EXPECT_EQ(c.TableHeaders[2], "Flow Rate (cu m/s)");
@@ -159,12 +155,8 @@ TEST_F(FieldsPageTest, RecordsComputedInTurnGiveWhatEachGivesAlone) {
   // No state carries over from one record or unit system to the next.
   TStructure alone = CircRecord();
   UpdateChannelPage(alone, TStructureKind::Circular, kProfilePage);
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  TStructure other = TrapRecord();
+  TStructure other = TrapRecord(TUnitSystem::Metric);
   UpdateChannelPage(other, TStructureKind::Trapezoidal, kProfilePage);
-  Settings().MetricUnits = 0;
-  SetUnitConstants();
   TStructure again = CircRecord();
   UpdateChannelPage(again, TStructureKind::Circular, kProfilePage);
   for (std::size_t c = 1; c <= kTableColumns; ++c)

@@ -107,10 +107,9 @@ TEST_F(ReportTest, ReportsMatchTheirGoldenFiles) {
   const bool update = std::getenv("ZVR_UPDATE_GOLDEN") != nullptr;
   for (const GoldenCase& c : kGoldenCases) {
     SCOPED_TRACE(c.name);
-    Settings().MetricUnits = c.metric ? 1 : 0;
-    Settings().DecimalPlaces = c.decimals;
-    SetUnitConstants();
-    TStructure s = c.kind == TStructureKind::Trapezoidal ? TrapRecord() : CircRecord();
+    const TUnitSystem units = UnitSystem(c.metric);
+    TStructure s = c.kind == TStructureKind::Trapezoidal ? TrapRecord(units, c.decimals)
+                                                         : CircRecord(units, c.decimals);
     if (c.edit) c.edit(s);
     const std::string report = Path(std::string(c.name) + ".txt");
     c.writer(s, c.kind, report);
@@ -148,9 +147,7 @@ TEST_F(ReportTest, WriterRecomputesItsPage) {
 TEST_F(ReportTest, ResultLineWithNoteAndMiddleDots) {
   // The approximated critical depth: description, unit and note separated by single
   // blanks and filled with U+00B7 (two bytes in UTF-8).
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  TStructure s = CircRecord();
+  TStructure s = CircRecord(TUnitSystem::Metric);
   s.Inputs[circ::kFlowRate].Value = 0.028316846;
   s.Inputs[circ::kDiameter].Value = 0.9144;
   UpdateCritReportFile(s, TStructureKind::Circular, Path("crit.txt"));

@@ -90,8 +90,6 @@ void DrawTail(TStructure& s, const TailSlots& t, InputDraw& draw) {
 TEST_F(SweepTest, EveryPageEndsWithFiniteResultsOrAnErrorNote) {
   const double lowHigh[2][2] = {{0.0001, 100000}, {0.0001, 1}};  // flow; slope and n
   for (const bool metric : {false, true}) {
-    Settings().MetricUnits = metric ? 1 : 0;
-    SetUnitConstants();
     for (const auto kind : {TStructureKind::Trapezoidal, TStructureKind::Circular}) {
       const bool trap = kind == TStructureKind::Trapezoidal;
       for (int page = kCriticalPage; page <= kProfilePage; ++page) {
@@ -102,7 +100,7 @@ TEST_F(SweepTest, EveryPageEndsWithFiniteResultsOrAnErrorNote) {
         // Extremes: every corner of flow, slope, n and width or diameter, with the
         // side slopes at their ends, then random inputs within the bounds.
         for (int corner = 0; corner < 16 * (trap ? 3 : 1) + kRandomRuns; ++corner) {
-          TStructure s = trap ? TrapRecord() : CircRecord();
+          TStructure s = trap ? TrapRecord(UnitSystem(metric)) : CircRecord(UnitSystem(metric));
           if (corner < 16 * (trap ? 3 : 1)) {
             s.Inputs[zvr::trap::kFlowRate].Value = lowHigh[0][corner & 1];
             s.Inputs[zvr::trap::kBottomSlope].Value = lowHigh[1][(corner >> 1) & 1];

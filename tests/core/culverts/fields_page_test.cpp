@@ -42,23 +42,23 @@ TEST_F(CulvertFieldsTest, BoxFieldSet) {
 }
 
 TEST_F(CulvertFieldsTest, LowerBoundsFollowDecimalPlacesAndTheDownstreamInvert) {
-  Settings().DecimalPlaces = 3;
+  dp = 3;
   TStructure s = Pipe();
   EXPECT_EQ(s.Inputs[pipe::kDiameter].Lower, 0.001);
   EXPECT_EQ(s.Inputs[pipe::kManningN].Lower, 0.0001);
   EXPECT_EQ(s.Inputs[pipe::kEntranceLoss].Lower, 0.001);
   EXPECT_EQ(s.Inputs[pipe::kLength].Lower, 0.001);  // a culvert of length 0 has no slope
-  Settings().DecimalPlaces = 2;
+  dp = 2;
   s.Inputs[pipe::kDownstreamInvert].Value = 5;
   s.Inputs[pipe::kDiameter].Value = 4.25;
   // Alone: values stay.
-  SetFieldLowerBounds(s, TStructureKind::Pipe, Settings().DecimalPlaces, IsMetric());
+  SetFieldLowerBounds(s, TStructureKind::Pipe, dp, IsMetric(units));
   EXPECT_EQ(s.Inputs[pipe::kUpstreamInvert].Lower, 5.01);
   EXPECT_EQ(s.Inputs[pipe::kDiameter].Lower, 0.01);
   EXPECT_EQ(s.Inputs[pipe::kDiameter].Value, 4.25);
   TStructure b = Box();
-  Settings().DecimalPlaces = 3;
-  SetFieldLowerBounds(b, TStructureKind::Box, Settings().DecimalPlaces, IsMetric());
+  dp = 3;
+  SetFieldLowerBounds(b, TStructureKind::Box, dp, IsMetric(units));
   EXPECT_EQ(b.Inputs[box::kRise].Lower, 0.001);
   EXPECT_EQ(b.Inputs[box::kManningN].Lower, 0.0001);
   EXPECT_EQ(b.Inputs[box::kStartFlow].Lower, 0.001);
@@ -106,15 +106,15 @@ TEST_F(CulvertPageTest, HeadingsInBothUnitSystems) {
 
 TEST_F(CulvertPageTest, RecomputesOnlyWhenForcedOrNeeded) {
   TStructure s = Pipe();
-  Settings().RecomputeNeeded = false;
+  s.RecomputeNeeded = false;
   UpdateCulvertPage(s, TStructureKind::Pipe, false);
   EXPECT_EQ(s.Table[kColFlowRate][1], 0.0);
   EXPECT_EQ(s.TableHeaders[1], "");
 
-  Settings().RecomputeNeeded = true;
+  s.RecomputeNeeded = true;
   UpdateCulvertPage(s, TStructureKind::Pipe, false);
   EXPECT_EQ(s.Table[kColFlowRate][1], 1.0);
-  EXPECT_FALSE(Settings().RecomputeNeeded);
+  EXPECT_FALSE(s.RecomputeNeeded);
 
   s.Inputs[pipe::kStartFlow].Value = 2;
   UpdateCulvertPage(s, TStructureKind::Pipe, true);
@@ -122,13 +122,13 @@ TEST_F(CulvertPageTest, RecomputesOnlyWhenForcedOrNeeded) {
 
   // A failing computation still clears the flag; a channel kind is not a culvert page.
   s.Inputs[pipe::kLength].Value = 0;
-  Settings().RecomputeNeeded = true;
+  s.RecomputeNeeded = true;
   UpdateCulvertPage(s, TStructureKind::Pipe, false);
-  EXPECT_FALSE(Settings().RecomputeNeeded);
+  EXPECT_FALSE(s.RecomputeNeeded);
   ASSERT_EQ(s.ComputationNotes.size(), 1u);
-  Settings().RecomputeNeeded = true;
+  s.RecomputeNeeded = true;
   UpdateCulvertPage(s, TStructureKind::Trapezoidal, true);
-  EXPECT_TRUE(Settings().RecomputeNeeded);
+  EXPECT_TRUE(s.RecomputeNeeded);
 }
 
 TEST_F(CulvertPageTest, BoxPageRunsTheBoxCurve) {

@@ -13,6 +13,7 @@
 #include "culverts/performance_curve.h"
 #include "culverts/pipe_barrel.h"
 #include "foundation/input_slots.h"
+#include "foundation/log.h"
 #include "culvert_fixture.h"
 
 namespace zvr::test {
@@ -86,7 +87,7 @@ TEST_F(PerformanceCurveTest, InletControlIsAtLeastTheCriticalEnergy) {
     p.Inputs[pipe::kStartFlow].Value = q;
     p.Inputs[pipe::kIncrements].Value = 0;
     Pipe_HeadWater(p);
-    const CriticalFlow critical = PipeCriticalDepth(3, 0.024, q);
+    const CriticalFlow critical = PipeCriticalDepth(s.Units, 3, 0.024, q);
     EXPECT_DOUBLE_EQ(p.Table[kColHWInlet][1], critical.Depth + critical.VelocityHead) << q;
     EXPECT_EQ(p.ComputationNotes, q == 1.0 ? std::vector<std::string>{} : kBelowInletForms) << q;
   }
@@ -119,8 +120,8 @@ TEST_F(PerformanceCurveTest, InletControlIsAtLeastTheCriticalEnergy) {
     for (int i = 1; i <= 21; ++i) {
       const double q = c.Table[kColFlowRate][i];
       const CriticalFlow critical =
-          isPipe ? PipeCriticalDepth(d, in(pipe::kManningN), q)
-                 : BoxCriticalDepth(c.Inputs[box::kRise].Value, d, in(pipe::kManningN), q);
+          isPipe ? PipeCriticalDepth(s.Units, d, in(pipe::kManningN), q)
+                 : BoxCriticalDepth(s.Units, c.Inputs[box::kRise].Value, d, in(pipe::kManningN), q);
       const double hc = critical.Depth + critical.VelocityHead;
       EXPECT_GE(c.Table[kColHWInlet][i], hc) << run << " row " << i;
       EXPECT_GT(c.Table[kColHWInlet][i], 0.0) << run << " row " << i;
@@ -226,7 +227,7 @@ TEST_F(PerformanceCurveTest, NegativeFlowsAreNotComputedAndNoFlowIsTheTailwaterL
   // invert 0): both headwaters 2 ft, in debug mode their elevation 12 ft; box and pipe.
   // A series reaching 0 by its increments (-0.3 + 3 × 0.1 = 5.6E-17) has no flow there.
   for (bool debug : {false, true}) {
-    Settings().DebugEnabled = debug;
+    LogSettings().DebugEnabled = debug;
     for (bool isPipe : {true, false}) {
       TStructure n = isPipe ? Pipe() : Box();
       const TStructureKind kind = isPipe ? TStructureKind::Pipe : TStructureKind::Box;
@@ -298,7 +299,7 @@ TEST_F(PerformanceCurveTest, ZeroLengthClearsOldResultsBeforeTheError) {
 
 TEST_F(PerformanceCurveTest, ErrorPlaceInDebugMode) {
   const std::string log = StartLog();
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   TStructure s = Pipe();
   s.Inputs[pipe::kLength].Value = 0;
   Pipe_HeadWater(s);
@@ -317,7 +318,7 @@ TEST_F(PerformanceCurveTest, DebugModeShowsElevations) {
   TStructure plain = Pipe(), box = Box();
   Pipe_HeadWater(plain);
   Box_HeadWater(box);
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   TStructure debug = Pipe(), debugBox = Box();
   Pipe_HeadWater(debug);
   Box_HeadWater(debugBox);
@@ -433,8 +434,7 @@ TEST_F(PerformanceCurveTest, RunsAreIndependentOfEachOther) {
   TStructure box = Box();
   Box_HeadWater(box);
   TStructure boxAlone = Box();
-  ResetSettings();
-  SetUnitConstants();
+  units = TUnitSystem::English;
   TStructure pipe2 = Pipe();
   Pipe_HeadWater(pipe2);
   UseMetric();
@@ -451,7 +451,7 @@ TEST_F(PerformanceCurveTest, Traces) {
   TStructure s = Pipe();
   s.Inputs[pipe::kIncrements].Value = 0;
   Pipe_HeadWater(s);
-  Settings().DebugLevel = 0;  // the box's lines need level 0 or more, the pipe's level -1
+  LogSettings().DebugLevel = 0;  // the box's lines need level 0 or more, the pipe's level -1
   TStructure b = Box();
   b.Inputs[box::kIncrements].Value = 0;
   Box_HeadWater(b);

@@ -101,9 +101,8 @@ class CulvertPropertiesTest : public CulvertTest {
  protected:
   // The culvert's table at the given decimals, computed as the windows and zvr-cli compute it.
   TStructure Compute(const TCulvert& c, int decimals) {
-    Settings().MetricUnits = c.metric ? 1 : 0;
-    Settings().DecimalPlaces = decimals;
-    SetUnitConstants();
+    units = UnitSystem(c.metric);
+    dp = decimals;
     TStructure s = c.kind == TStructureKind::Pipe ? Pipe() : Box();
     for (int k = 1; k <= 14; ++k) s.Inputs[k].Value = c.values[k];
     UpdateCulvertPage(s, c.kind);
@@ -134,7 +133,7 @@ class CulvertPropertiesTest : public CulvertTest {
     const double d = Rise(c), y = oc.DepthAtInlet;
     const double area = c.kind == TStructureKind::Pipe ? PipeArea(d, y) : BoxArea(d, c.values[box::kSpan], y);
     const double v = s.Table[kColFlowRate][i] / area;
-    return oc.Headwater - c.values[Slot(c, pipe::kEntranceLoss)] * v * v / Settings().TwoG;
+    return oc.Headwater - c.values[Slot(c, pipe::kEntranceLoss)] * v * v / TwoG(s.Units);
   }
   // The slope term of the inlet-control forms is -Ks·S: with Ks < 0 (the mitered pipe
   // entrance) the inlet headwater falls as the slope flattens, which a longer barrel between

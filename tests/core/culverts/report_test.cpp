@@ -70,15 +70,13 @@ TEST_F(CulvertReportTest, GoldenReports) {
       {"box_metric.txt", TStructureKind::Box, true, 3},
   };
   for (const Case& c : cases) {
-    ResetSettings();
-    Settings().MetricUnits = c.metric ? 1 : 0;
-    Settings().DecimalPlaces = c.decimals;
-    SetUnitConstants();
+    units = UnitSystem(c.metric);
+    dp = c.decimals;
     TStructure s = c.kind == TStructureKind::Pipe ? Pipe() : Box();
-    Settings().RecomputeNeeded = true;
+    s.RecomputeNeeded = true;
     const std::string path = Path(c.golden);
     UpdateHWReportFile(s, c.kind, path);
-    EXPECT_FALSE(Settings().RecomputeNeeded);
+    EXPECT_FALSE(s.RecomputeNeeded);
     ExpectGolden(path, c.golden);
   }
   EXPECT_TRUE(shown.empty());
@@ -94,7 +92,7 @@ TEST_F(CulvertReportTest, GoldenReportWithNotes) {
   s.Inputs[box::kFlowIncrement].Value = 1000;
   s.Inputs[box::kIncrements].Value = 2;
   const std::string path = Path("box_notes.txt");
-  Settings().RecomputeNeeded = true;
+  s.RecomputeNeeded = true;
   UpdateHWReportFile(s, TStructureKind::Box, path);
   ASSERT_EQ(s.ComputationNotes.size(), 8u);  // row 1 warns twice: outlet control needs yn too
   ExpectGolden(path, "box_notes.txt");
@@ -102,7 +100,7 @@ TEST_F(CulvertReportTest, GoldenReportWithNotes) {
 
 TEST_F(CulvertReportTest, GoldenDetailTable) {
   const std::string target = Path("headwater.txt");
-  Settings().CommandLine = {"zvr", "/chwtab:" + target};
+  DetailTableSetup().Args = {"zvr", "/chwtab:" + target};
   OpenDetailTableFiles();
   TStructure s = Pipe();
   Pipe_HeadWater(s);
@@ -116,7 +114,7 @@ TEST_F(CulvertReportTest, DetailTableOfRowsWithoutFlow) {
   // negative flow's row holds its flow rate and tailwater alone, the no-flow row its
   // headwater of 2 ft (12 - 10), inverts and zeros, the third row is computed.
   const std::string target = Path("headwater.txt");
-  Settings().CommandLine = {"zvr", "/chwtab:" + target};
+  DetailTableSetup().Args = {"zvr", "/chwtab:" + target};
   OpenDetailTableFiles();
   TStructure s = Pipe();
   s.Inputs[pipe::kStartFlow].Value = -10;
@@ -154,11 +152,11 @@ TEST_F(CulvertReportTest, DetailTableRows) {
 TEST_F(CulvertReportTest, NoDetailTableWithoutTheSwitch) {
   TStructure s = Pipe();
   Pipe_HeadWater(s);
-  EXPECT_TRUE(Settings().DetailHWFile.empty());
+  EXPECT_TRUE(DetailTableSetup().HWFile.empty());
   EXPECT_FALSE(JoinDetailTableFiles());
-  Settings().CommandLine = {"zvr", "/CHWTAB"};  // no file name: the files are written, not joined
+  DetailTableSetup().Args = {"zvr", "/CHWTAB"};  // no file name: the files are written, not joined
   Pipe_HeadWater(s);
-  EXPECT_TRUE(IsPlainExistingFile(Settings().DetailHWFile));
+  EXPECT_TRUE(IsPlainExistingFile(DetailTableSetup().HWFile));
   EXPECT_FALSE(JoinDetailTableFiles());
 }
 

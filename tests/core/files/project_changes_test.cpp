@@ -116,9 +116,9 @@ TEST_F(ProjectChangesTest, TheOtherUnitSystemIsComparedByValueAndNeverMixed) {
   const std::string base = Path("base"), working = Path("working"), disk = Path("disk");
   WriteSection(base, TStructureKind::Trapezoidal, {{trap::kFlowRate, 260}});
   fs::copy_file(base, disk);
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
+  Settings().MetricUnits = 1;  // the program's unit system, which the comparison uses
   TStructure metric;
+  metric.Units = TUnitSystem::Metric;
   InitStructureFields(metric, TStructureKind::Trapezoidal);
   int page = 0;
   ReadProjectData(metric, TStructureKind::Trapezoidal, base, page);

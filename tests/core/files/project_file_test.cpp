@@ -235,9 +235,9 @@ TEST_F(ProjectFileTest, ProjectDiffersOnlyWhereTheDesignDoes) {
     EXPECT_EQ(ProjectDiffers(Path("work.tmp"), Path("p.ZVR")), c.differs) << c.name;
   }
   // Values in the other unit system are compared after conversion: 200 cfs in metres.
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
+  Settings().MetricUnits = 1;  // the program's unit system, which the comparison uses
   TStructure metric;
+  metric.Units = TUnitSystem::Metric;
   InitStructureFields(metric, TStructureKind::Trapezoidal);
   Write(Path("p.ZVR"), english);
   int page = 0;
@@ -318,7 +318,7 @@ TEST_F(ProjectFileTest, StartAndExitFilesWithTheLogSnapshot) {
   const std::vector<std::string> args{"zvr", "/CHWTAB:" + Path("table.txt")};
   const TTempFiles files = StartFiles(args);
   EXPECT_EQ(Settings().WorkingProjectFile, files[TTempFile::WorkingCopy]);
-  EXPECT_TRUE(Settings().LogEnabled);
+  EXPECT_TRUE(LogSettings().LogEnabled);
   for (auto file : {TTempFile::WorkingCopy, TTempFile::MessageLog, TTempFile::DebugFolder,
                     TTempFile::DetailHW, TTempFile::DetailH})
     EXPECT_TRUE(std::filesystem::exists(files[file])) << files[file];
@@ -336,7 +336,7 @@ TEST_F(ProjectFileTest, StartAndExitFilesWithTheLogSnapshot) {
   EXPECT_EQ(viewed, (std::vector<std::string>{" Message Log ", files[TTempFile::LogSnapshot]}));
   EXPECT_EQ(ReadLines(files[TTempFile::LogSnapshot]).back(), "line one");
   WriteLogLine("line two");  // the log is open again, for appending
-  EXPECT_TRUE(Settings().LogEnabled);
+  EXPECT_TRUE(LogSettings().LogEnabled);
 
   Write(files[TTempFile::WorkingCopy], "[Company]\r\n[BoxCulvert]\r\nInput.Span=4\r\n");
   Write(files[TTempFile::DetailHW], "HW\r\n");
@@ -352,11 +352,11 @@ TEST_F(ProjectFileTest, StartAndExitFilesWithTheLogSnapshot) {
 }
 
 TEST_F(ProjectFileTest, DebugModeAtLevelOneKeepsTheTemporaryFiles) {
-  Settings().DebugEnabled = true;
-  Settings().DebugLevel = 1;
+  LogSettings().DebugEnabled = true;
+  LogSettings().DebugLevel = 1;
   const TTempFiles files = StartFiles({"zvr"});
-  EXPECT_FALSE(Settings().LogEnabled);  // off until "&Log on"
-  EXPECT_TRUE(Settings().DebugFileOpen);
+  EXPECT_FALSE(LogSettings().LogEnabled);  // off until "&Log on"
+  EXPECT_TRUE(DebugFileOpen());
   const auto debug = std::filesystem::path(files[TTempFile::DebugFolder]).parent_path() / "Debug";
   EXPECT_TRUE(std::filesystem::exists(debug));
   ViewLogFile(files, callbacks);  // log off: nothing happens
@@ -368,8 +368,8 @@ TEST_F(ProjectFileTest, DebugModeAtLevelOneKeepsTheTemporaryFiles) {
 }
 
 TEST_F(ProjectFileTest, DebugModeAtLevelZeroDeletesTheSixButKeepsTheDebugFile) {
-  Settings().DebugEnabled = true;
-  Settings().DebugLevel = 0;
+  LogSettings().DebugEnabled = true;
+  LogSettings().DebugLevel = 0;
   const TTempFiles files = StartFiles({"zvr"});
   const auto debug = std::filesystem::path(files[TTempFile::DebugFolder]).parent_path() / "Debug";
   WriteDebugLine("traced");
@@ -383,14 +383,14 @@ TEST_F(ProjectFileTest, DebugModeAtLevelZeroDeletesTheSixButKeepsTheDebugFile) {
 // A debug file that cannot be opened leaves debug output off; the program starts all the
 // same, with its message log.
 TEST_F(ProjectFileTest, DebugFileThatCannotBeOpenedLeavesDebugOutputOff) {
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   std::filesystem::create_directory(std::filesystem::path(TempFolder()) / "Debug");  // a folder
   TTempFiles files;
   ASSERT_NO_THROW(files = StartFiles({"zvr"}));
-  EXPECT_FALSE(Settings().DebugFileOpen);
+  EXPECT_FALSE(DebugFileOpen());
   EXPECT_TRUE(std::filesystem::exists(files[TTempFile::MessageLog]));
   EXPECT_TRUE(shown.empty());  // reported without a box
-  Settings().DebugEnabled = false;
+  LogSettings().DebugEnabled = false;
   ExitFiles(files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
   RemoveTempFolder();
 }

@@ -108,12 +108,12 @@ TEST_F(ReportFilesTest, CulvertHasOneReportAndKeepsItsCurve) {
   for (TStructureKind kind : {TStructureKind::Pipe, TStructureKind::Box}) {
     SCOPED_TRACE(static_cast<int>(kind));
     TStructure s = Record(kind);
-    Settings().RecomputeNeeded = true;
+    s.RecomputeNeeded = true;
     const auto files = Files(1);
     EXPECT_EQ(ReportCount(kind), 1);
     EXPECT_TRUE(WriteReportFiles(s, kind, 0, files));
     TStructure alone = Record(kind);
-    Settings().RecomputeNeeded = true;
+    alone.RecomputeNeeded = true;
     UpdateHWReportFile(alone, kind, Path("alone.txt"));
     EXPECT_EQ(ReadAll(files[0]), ReadAll(Path("alone.txt")));
     ExpectSameResults(s, alone, 3);

@@ -45,7 +45,6 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
   EXPECT_EQ(s.ProjectFileName, "/home/u/a b.ZVR");
   EXPECT_EQ(s.CurrentStructure, TStructureKind::Pipe);
   EXPECT_TRUE(IsMetric());
-  EXPECT_NEAR(s.Gravity, 9.807, 1e-3);  // constants follow the unit system
   EXPECT_EQ(s.DecimalPlaces, 3);
   EXPECT_FALSE(s.AutoSave);
   EXPECT_TRUE(s.AutoCompute);

@@ -50,7 +50,7 @@ TEST_F(ProjectSectionsTest, WritesTheSectionAndLeavesTheRestOfTheFile) {
   TStructure changed = TrapDefaults();
   changed.Inputs[trap::kBottomSlope].Value = 0.00012345678;
   changed.Inputs[trap::kStartStation].Value = -1000000;
-  Settings().MetricUnits = 1;
+  changed.Units = TUnitSystem::Metric;
   WriteProjectData(changed, TStructureKind::Trapezoidal, 3, path);
   WriteProjectData(changed, TStructureKind::Circular, 1, path);
   const auto lines = ReadLines(path);
@@ -112,10 +112,10 @@ TEST_F(ProjectSectionsTest, PageUnitsAndSeparators) {
     EXPECT_EQ(result.Metric, c.metric) << c.units;
     EXPECT_DOUBLE_EQ(s.Inputs[trap::kManningN].Value, 0.045);
   }
-  // No units key: the program's unit system.
+  // No units key: the record's unit system.
   Write(path, "[Circular]\r\nComputation.Method=1\r\n");
-  Settings().MetricUnits = 1;
   TStructure s;
+  s.Units = TUnitSystem::Metric;
   s.Inputs[circ::kDiameter].Value = 7;
   const TSectionRead result = ReadProjectSection(s, TStructureKind::Circular, path, 0);
   EXPECT_EQ(result.Outcome, TSectionOutcome::Read);

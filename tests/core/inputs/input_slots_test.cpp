@@ -49,9 +49,6 @@ TEST_F(InputSlotsTest, DefaultsLieWithinTheirBounds) {
   for (TStructureKind kind : kAllKinds)
     for (const bool metric : {false, true})
       for (const int dp : {2, 3}) {
-        Settings().MetricUnits = metric ? 1 : 0;
-        Settings().DecimalPlaces = dp;
-        SetUnitConstants();
         TStructure s;
         InstallFieldSet(s, kind, dp, metric);
         for (int pass = 0; pass < 2; ++pass) {

@@ -197,7 +197,7 @@ TEST_F(GraphViewTest, EachWindowHandsItsRowsDecimalsAndColumns) {
   EXPECT_FALSE(GraphDataFor(s, TStructureKind::Trapezoidal, 0).has_value());
   EXPECT_FALSE(GraphDataFor(s, TStructureKind::Circular, 1).has_value());
   EXPECT_FALSE(GraphDataFor(s, TStructureKind::Pipe, 1).has_value());
-  Settings().DecimalPlaces = 3;
+  s.DecimalPlaces = 3;
   EXPECT_EQ(GraphDataFor(s, TStructureKind::Trapezoidal, 3)->MaxDecimals, 7);
   EXPECT_EQ(GraphDataFor(s, TStructureKind::Pipe, 0)->MaxDecimals, 3);
   EXPECT_EQ(GraphDataFor(s, TStructureKind::Box, 0)->MaxDecimals, 4);

@@ -17,23 +17,21 @@
 #include "culverts/culvert_page.h"
 #include "culverts/performance_curve.h"
 #include "support/fixture.h"
+#include "foundation/log.h"
 
 namespace zvr::test {
 namespace {
 
-class SketchTest : public CoreTest {
- protected:
-  static void UseMetric(bool metric) {
-    Settings().MetricUnits = metric ? 1 : 0;
-    SetUnitConstants();
-  }
-};
+class SketchTest : public CoreTest {};
 
-// A record of the kind with its field set, changed by change, and the page computed as
-// the windows compute it.
+// A record of the kind with its field set in units, changed by change, and the page
+// computed as the windows compute it.
 TStructure Computed(TStructureKind kind, int page,
-                    const std::function<void(TStructure&)>& change = {}) {
+                    const std::function<void(TStructure&)>& change = {},
+                    TUnitSystem units = TUnitSystem::English, int decimals = 2) {
   TStructure s;
+  s.Units = units;
+  s.DecimalPlaces = decimals;
   switch (kind) {
     case TStructureKind::Trapezoidal: InitTrapFields(s); break;
     case TStructureKind::Circular: InitCircFields(s); break;
@@ -83,13 +81,12 @@ TEST_F(SketchTest, HalfFullCircleHasItsSurfaceAtHalfTheDiameterAndATopWidthOfD) 
   } cases[] = {{false, "y = 3.00 ft"}, {true, "y = 0.91 m"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    UseMetric(c.metric);
     double D = 0;
     const TStructure s = Computed(TStructureKind::Circular, kRatingPage, [&](TStructure& r) {
       D = r.Inputs[circ::kDiameter].Value;
       r.Inputs[circ::kStartDepth].Value = D / 2;
       r.Inputs[circ::kIncrements].Value = 0;
-    });
+    }, UnitSystem(c.metric));
     ASSERT_EQ(s.FilledRows, 1);
     const TSketch k = SketchFor(s, TStructureKind::Circular, kRatingPage, 1);
     const auto water = LevelsOf(k, TSketchRole::Water);
@@ -140,9 +137,10 @@ TEST_F(SketchTest, TrapezoidTopWidthIsTheTablesTopWidth) {
 TEST_F(SketchTest, DepthPagesShowTheOtherDepthDashed) {
   // The trapezoidal defaults' normal depth 5.326 ft and critical depth 2.265 ft, as the
   // channel documents give them.
-  Settings().DecimalPlaces = 3;
-  const TStructure critical = Computed(TStructureKind::Trapezoidal, kCriticalPage);
-  const TStructure normal = Computed(TStructureKind::Trapezoidal, kNormalPage);
+  const TStructure critical =
+      Computed(TStructureKind::Trapezoidal, kCriticalPage, {}, TUnitSystem::English, 3);
+  const TStructure normal =
+      Computed(TStructureKind::Trapezoidal, kNormalPage, {}, TUnitSystem::English, 3);
   const double yc = Cell(critical, kDepthColumn, 1), yn = Cell(normal, kDepthColumn, 1);
   struct Case {
     const TStructure* s;
@@ -243,7 +241,7 @@ TEST_F(SketchTest, DebugModeHeadwaterElevationsGiveTheSameSketch) {
   std::vector<TSketch> plainSketches;
   for (int row = 1; row <= 11; ++row)
     plainSketches.push_back(SketchFor(plain, TStructureKind::Pipe, kCulvertPage, row));
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   const TStructure debug = Computed(TStructureKind::Pipe, kCulvertPage);
   const double eli = plain.Inputs[pipe::kUpstreamInvert].Value;
   ASSERT_NE(eli, 0);

@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 
 #include "foundation/ini.h"
+#include "foundation/log.h"
 #include "graphs/chart_drawing.h"
 #include "graphs/graph_form.h"
 #include "graphs/options_form.h"
@@ -420,7 +421,7 @@ class GraphWindowTest : public QObject {
     QCOMPARE(f.messages[0].text, QStringLiteral("Plotting area is too small.\nPrinting is aborted."));
     QVERIFY(!QFile::exists(pdf));
     form->Graph().Options.PageMarginTop = form->Graph().Options.PageMarginBottom = 0;
-    Settings().DebugLevel = 5;
+    LogSettings().DebugLevel = 5;
     host.meterValues.clear();
     form->PrintClick();
     QVERIFY(!QFile::exists(pdf));

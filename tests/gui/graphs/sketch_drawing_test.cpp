@@ -12,6 +12,7 @@
 #include "channels/channel_layout.h"
 #include "channels/channel_page.h"
 #include "culverts/culvert_fields.h"
+#include "foundation/log.h"
 #include "culverts/culvert_layout.h"
 #include "culverts/culvert_page.h"
 #include "graphs/sketch_drawing.h"
@@ -137,9 +138,12 @@ class SketchDrawingTest : public QObject {
  private slots:
   void init() {
     ResetSettings();
-    SetUnitConstants();
+    LogSettings() = {};
   }
-  void cleanup() { ResetSettings(); }
+  void cleanup() {
+    ResetSettings();
+    LogSettings() = {};
+  }
 
   void paintsEveryPage_data() { AddPageRows(); }
   void paintsEveryPage() {

@@ -27,6 +27,7 @@
 #include "foundation/files.h"
 #include "foundation/input_slots.h"
 #include "inputs/activation.h"
+#include "foundation/log.h"
 #include "foundation/project_sections.h"
 #include "shell/about.h"
 #include "foundation/command_line.h"
@@ -95,16 +96,16 @@ class MainWindowTest : public QObject {
     QFETCH(bool, usage);
     QFETCH(int, modules);
     TUiFixture f;
-    Settings().DebugEnabled = true;  // every run starts from no debugging
-    Settings().DebugLevel = 5;
+    LogSettings().DebugEnabled = true;  // every run starts from no debugging
+    LogSettings().DebugLevel = 5;
     std::vector<std::string> list;
     for (const QString& a : args) list.push_back(a.toStdString());
     const TCommandLine line = ParseCommandLine(list);
-    QCOMPARE(Settings().DebugEnabled, debug);
-    QCOMPARE(Settings().DebugLevel, level);
+    QCOMPARE(LogSettings().DebugEnabled, debug);
+    QCOMPARE(LogSettings().DebugLevel, level);
     QCOMPARE(line.ShowUsage, usage);
-    QCOMPARE(int(Settings().DebugModules.size()), modules);
-    if (modules > 0) QCOMPARE(Settings().DebugModules[0], std::string("A"));
+    QCOMPARE(int(LogSettings().DebugModules.size()), modules);
+    if (modules > 0) QCOMPARE(LogSettings().DebugModules[0], std::string("A"));
   }
 
   // What the program prints and ends with, before anything starts; never a box.
@@ -145,7 +146,7 @@ class MainWindowTest : public QObject {
     QVERIFY(Settings().ProjectFileName.find('*') != std::string::npos);
     QVERIFY(!main.Action("LogOn")->isVisible());
     QVERIFY(!main.Action("Debug")->isVisible());
-    QVERIFY(Settings().LogEnabled);
+    QVERIFY(LogSettings().LogEnabled);
     QCOMPARE(main.minimumSize(), QSize(159, 318));
     QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
     QVERIFY(!main.Status().Busy);
@@ -544,7 +545,7 @@ class MainWindowTest : public QObject {
     WriteText(project, "");
     f.fileAnswers.push_back(project);
     main.SaveProjectAsClick();
-    Settings().AutoCompute = command != "compute";
+    main.Session().AutoCompute = command != "compute";
     TEntryField* flow = Trap(main).Field(0, 1);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
@@ -649,7 +650,7 @@ class MainWindowTest : public QObject {
     main.Structure().Table[1][1] = -1;
     main.Customize();
     QCOMPARE(main.Structure().Table[1][1], -1.0);
-    Settings().RecomputeNeeded = true;
+    main.Structure().RecomputeNeeded = true;
     main.Customize();
     QVERIFY(main.Structure().Table[1][1] > 0);
     // Cancel changes nothing.
@@ -688,7 +689,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     QCOMPARE(status.ResourceDisplay(), int(kDataRange));
-    Settings().DataRangeText.clear();
+    status.SetDataRange({});
     status.ShowResource();
     QCOMPARE(status.ResourceShown(), QString());
     // Entering a field shows its range at once.
@@ -865,7 +866,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(compute->shortcut(), QKeySequence(Qt::Key_F9));
     QVERIFY(main.OptionsMenu().actions().contains(compute));
     QVERIFY(main.findChild<QToolBar*>("ToolBar")->actions().contains(compute));
-    Settings().AutoCompute = false;
+    main.Session().AutoCompute = false;
     TEntryField* flow = Trap(main).Field(0, 1);
     TypeAndTab(flow, "345");
     const double before = main.Structure().Table[1][1];
@@ -873,7 +874,7 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(flow->hasFocus());
     QTest::keyClick(flow, Qt::Key_F9);
     QVERIFY(main.Structure().Table[1][1] > before);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
   }
 
   // The resource panel shows every display's text whole.
@@ -882,7 +883,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     QLabel& panel = status.ResourcePanel();
-    Settings().DataRangeText = "-1000000.000 to 1000000.000";
+    status.SetDataRange(QStringLiteral("-1000000.000 to 1000000.000"));
     for (int display : {int(kMemory), int(kSystem), int(kUser), int(kGdi), int(kDateTime), int(kDataRange)}) {
       status.SetResourceDisplay(display);
       QVERIFY2(panel.fontMetrics().horizontalAdvance(status.ResourceShown()) <= panel.contentsRect().width(),
@@ -908,7 +909,7 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
     main.ChangeForm(TStructureKind::Circular);
     QVERIFY(status.ResourceShown().startsWith("Memory: "));
-    QCOMPARE(Settings().DataRangeText, std::string());
+    QCOMPARE(main.Session().RangeText, std::string());
   }
 
   // A key the field refuses says in the main window's status line what the field takes.
@@ -1066,7 +1067,7 @@ class MainWindowTest : public QObject {
     main.Structure().Table[1][1] = -1;
     main.Action("ResetData")->trigger();
     QVERIFY(main.Structure().Table[1][1] > 0);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(!main.Status().Busy);
     const std::string trace = ReadAll(debugFile).substr(before);
@@ -1092,7 +1093,7 @@ class MainWindowTest : public QObject {
     const std::size_t read = trace.find("ReadProjectData: (", activate);
     QVERIFY(read != std::string::npos);
     QCOMPARE(trace.find("ReadProjectData: (", read + 1), std::string::npos);  // once
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(!main.Status().Busy);
     f.answers.push_back(QMessageBox::No);
@@ -1103,7 +1104,7 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain({"/DEBUG:1"});
     QVERIFY(main.Action("LogOn")->isVisible());
-    QVERIFY(!Settings().LogEnabled);
+    QVERIFY(!LogSettings().LogEnabled);
     const std::string debugFile =
         (fs::path(main.TempFiles()[TTempFile::DebugFolder]).parent_path() / "Debug").string();
     const std::string working = Settings().WorkingProjectFile;

@@ -22,6 +22,7 @@
 
 #include "files/settings_file.h"
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "inputs/activation.h"
 #include "results/text_lines.h"
 #include "support/ui_fixture.h"
@@ -426,12 +427,12 @@ class ViewerTest : public QObject {
     TViewerForm* viewer = Viewer(main);
     const std::string gone = viewer->ReportFiles()[1];
     fs::remove(gone);
-    Settings().DebugEnabled = true;
-    Settings().LogEnabled = true;
+    LogSettings().DebugEnabled = true;
+    LogSettings().LogEnabled = true;
     QPointer<TViewerForm> alive(viewer);
     viewer->Action("Close1")->trigger();
     QTRY_VERIFY(alive.isNull());
-    Settings().DebugEnabled = false;
+    LogSettings().DebugEnabled = false;
     const std::string log = ReadAll(main.TempFiles()[TTempFile::MessageLog]);
     QVERIFY(log.find("  Warning: Unable to delete file(" + gone + ")") != std::string::npos);
     QCOMPARE(log.find("Unable to delete file("), log.rfind("Unable to delete file("));  // only it
@@ -864,7 +865,7 @@ class ViewerTest : public QObject {
     QCOMPARE(f.questions.size(), size_t(1));
     QVERIFY(f.questions[0].contains(QStringLiteral("cancel the print job")));
     QCOMPARE(main.Status().BusyCount, 0);
-    QVERIFY(!Settings().CancelRequested);
+    QVERIFY(!main.Session().CancelRequested);
     if (!cancel) {
       QVERIFY(!alive.isNull());
       QVERIFY(Find(PdfWords(f.Path("job.pdf")), QStringLiteral("L1500")) != nullptr);
@@ -979,7 +980,7 @@ class ViewerTest : public QObject {
       dialog.LeftMargin().setFocus();
       QApplication::processEvents();
       rangeShown = main.Status().ResourceShown();
-      dataRange = QString::fromStdString(Settings().DataRangeText);
+      dataRange = main.Status().DataRange();
       dialog.TopMargin().setValue(50);
       dialog.TopMargin().stepBy(1);
       values.push_back(dialog.TopMargin().value());

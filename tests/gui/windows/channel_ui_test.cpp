@@ -69,7 +69,7 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(trap.Panel("PanelNormFNum")->text(), PanelText(expected.Table[3][1], 3, 1));
     QCOMPARE(trap.PanelLabel("PanelNormNDep")->text(), QStringLiteral("ft  "));
     QCOMPARE(trap.PanelLabel("PanelNormFVel")->text(), QStringLiteral("fps  "));
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(!main.Status().Busy);
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(ReadAll(main.TempFiles()[TTempFile::MessageLog]).find("Normal Depth Computation (") !=
@@ -268,7 +268,7 @@ class ChannelWindowTest : public QObject {
     const int before = count();
     SetOptions(main, metric, dp, autoCompute);
     QCOMPARE(count() - before, computations);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
   }
 
   void threeDecimalsWidenPanelsAndColumns() {
@@ -293,11 +293,11 @@ class ChannelWindowTest : public QObject {
     const double depth = s.Table[1][1];
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "400");
     QCOMPARE(s.Inputs[trap::kFlowRate].Value, 400.0);
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[1][1], depth);
     // A click on an output panel of the trapezoidal window brings the results up to date.
     QTest::mouseClick(trap.Panel("PanelCritCDep"), Qt::LeftButton);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(s.Table[1][1] > depth);
     // The Compute command always computes; a page switch computes the new page.
     s.Table[1][1] = -1;
@@ -305,13 +305,13 @@ class ChannelWindowTest : public QObject {
     QVERIFY(s.Table[1][1] > 0);
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "500");
     ShowPage(trap, kRatingPage);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[1][1], 0.1);  // the rating curve's first depth
     // Entering the table recomputes only when needed.
     TypeAndTab(trap.Field(kRatingPage, trap::kStartDepth), "0.2");
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     trap.RatingTable().setFocus();
-    QTRY_VERIFY(!Settings().RecomputeNeeded);
+    QTRY_VERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[1][1], 0.2);
   }
 
@@ -397,7 +397,7 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(trap.Field(kCriticalPage, trap::kManningN)->text(), QStringLiteral("0.0300"));
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.00"));
     QCOMPARE(trap.UnitLabel(kCriticalPage, 1)->text(), QStringLiteral("cfs"));
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(s.Table[1][1] > 0);
     QCOMPARE(trap.Panel("PanelCritCDep")->text(), PanelText(s.Table[1][1], 2, 3));
 
@@ -650,9 +650,9 @@ class ChannelWindowTest : public QObject {
     QVERIFY(main.FileMenu().menuAction()->isEnabled());
     QVERIFY(trap.Field(kRatingPage, trap::kIncrements)->isEnabled());
     // Esc typed in a field reaches the window too.
-    Settings().CancelRequested = false;
+    main.Session().CancelRequested = false;
     QTest::keyClick(trap.Field(kRatingPage, trap::kStartDepth), Qt::Key_Escape);
-    QVERIFY(Settings().CancelRequested);
+    QVERIFY(main.Session().CancelRequested);
   }
 };
 

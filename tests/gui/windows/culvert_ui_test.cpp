@@ -11,6 +11,7 @@
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_layout.h"
 #include "culverts/culvert_page.h"
+#include "foundation/log.h"
 #include "foundation/text.h"
 #include "inputs/activation.h"
 #include "shell/customize_dialog.h"
@@ -45,8 +46,10 @@ void SetOptions(THydraulicsForm& main, bool metric, bool autoCompute) {
 // The main window's services, recording the status-line texts a window shows.
 struct TRecordingHost {
   QStringList lines;
+  bool cancel = false;
   TWindowHost Host() {
     TWindowHost h;
+    h.CancelRequested = &cancel;
     h.SetBusy = [](bool) {};
     h.SetStatusLine = [this](const QString& text) { lines << text; };
     h.EnableMainMenus = [](bool) {};
@@ -105,7 +108,7 @@ class CulvertWindowTest : public QObject {
         QCOMPARE(s.Table[c][r], expected.Table[c][r]);
     const QModelIndex cell = form.PerformanceTable().model()->index(10, 2);
     QCOMPARE(cell.data().toString(), QString::fromStdString(FormatNumber(expected.Table[3][11], 2)));
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(!main.Status().Busy);
   }
 
@@ -227,18 +230,18 @@ class CulvertWindowTest : public QObject {
     TStructure& s = main.Structure();
     const double inlet = s.Table[3][1];
     TypeAndTab(FieldOf(form, pipe::kStartFlow), "50");
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[3][1], inlet);
     QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {}, form.TabSet().tabRect(0).center());
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[3][1], inlet);
     main.Action("ComputeButton")->trigger();
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(s.Table[3][1] > inlet);
     TypeAndTab(FieldOf(form, pipe::kStartFlow), "1");
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     form.PerformanceTable().setFocus();
-    QTRY_VERIFY(!Settings().RecomputeNeeded);
+    QTRY_VERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[3][1], inlet);
   }
 
@@ -360,9 +363,9 @@ class CulvertWindowTest : public QObject {
     QVERIFY(trace.find("Box Culvert:") != std::string::npos);
     // The multiple-document area activating the window, once per switch.
     QVERIFY(trace.find("Box form is activated!!!: (") != std::string::npos);
-    Settings().CancelRequested = false;
+    main.Session().CancelRequested = false;
     QTest::keyClick(&form, Qt::Key_Escape);
-    QVERIFY(Settings().CancelRequested);
+    QVERIFY(main.Session().CancelRequested);
     Culvert(main, TStructureKind::Pipe);
     const std::string pipeTrace = ReadAll(debugFile);
     const std::size_t activated = pipeTrace.find("Pipe form is activated!!!: (");
@@ -384,10 +387,10 @@ class CulvertWindowTest : public QObject {
     QFETCH(int, kind);
     QFETCH(bool, says);
     TUiFixture f;
-    Settings().DebugEnabled = true;
+    LogSettings().DebugEnabled = true;
     Settings().WorkingProjectFile = f.Path("working.ZVR");
     std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << "";
-    TStructure s;
+    TSession s;
     TRecordingHost host;
     const TWindowHost calls = host.Host();
     std::unique_ptr<TStructureWindow> form;
@@ -400,7 +403,7 @@ class CulvertWindowTest : public QObject {
     form->ReadProjectData(Settings().WorkingProjectFile);
     QCOMPARE(host.lines.contains(QStringLiteral("Reading project data...")), says);
     QCOMPARE(host.lines.last(), QString());
-    Settings().DebugEnabled = false;
+    LogSettings().DebugEnabled = false;
     host.lines.clear();
     form->ReadProjectData(Settings().WorkingProjectFile);
     QVERIFY(!host.lines.contains(QStringLiteral("Reading project data...")));

@@ -163,7 +163,7 @@ class ResultTableTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     TChannelForm& trap = ChannelWindow(main, TStructureKind::Trapezoidal);
     ShowPage(trap, kNormalPage);
-    Settings().DecimalPlaces = decimals;  // as the options dialog sets it
+    main.Structure().DecimalPlaces = decimals;  // as the options dialog sets it
     trap.UpdateDecimalPlaces();
     // A channel 0.01 ft wide with vertical sides: Manning's equation gives a depth of
     // about 2.3e10 ft for 100000 cfs at a slope of 0.0001 and n = 0.999.

@@ -15,6 +15,7 @@
 #include "windows/select_button.h"
 #include "foundation/errors.h"
 #include "foundation/ini.h"
+#include "foundation/log.h"
 #include "inputs/structure_kinds.h"
 
 using namespace zvr;
@@ -26,7 +27,8 @@ namespace {
 // them, each beside its field(s), and a field after them.
 struct TBench {
   QWidget window;
-  TStructure s;
+  TSession session;
+  TStructure& s = session.Record;
   TEntryField* chart = nullptr;
   TEntryField* scale = nullptr;
   TEntryField* manning = nullptr;
@@ -72,7 +74,7 @@ struct TBench {
           break;
         case TSelectKind::None: continue;
       }
-      auto* button = new TSelectButton(def, caller, s, *f, second, host, &window);
+      auto* button = new TSelectButton(def, caller, session, *f, second, host, &window);
       layout->addWidget(button);
       (def.kind == TSelectKind::ChartScale ? chartButton
        : def.kind == TSelectKind::ManningN ? manningButton
@@ -263,7 +265,7 @@ class SelectButtonTest : public QObject {
 
   void aTableTextThatIsNoNumberStoresNothing() {
     TBench b(K::Pipe);
-    Settings().DebugEnabled = true;
+    LogSettings().DebugEnabled = true;
     Click(b.manningButton, [](TCoefficientForm& f) {
       f.ValueButton(1).setText(QStringLiteral("n/a (20% Paved)"));
       return QDialog::Accepted;
@@ -496,14 +498,14 @@ class SelectButtonTest : public QObject {
   }
 
   void leavingTheButtonMarksWithoutAutoCompute() {
-    Settings().AutoCompute = false;
     TBench b(K::Pipe);
-    Settings().DataRangeText = "0.01 to 100";  // shown while the field had the focus
+    b.session.AutoCompute = false;
+    b.session.RangeText = "0.01 to 100";  // shown while the field had the focus
     Click(b.elossButton, Ok);  // "Socket end of pipe" projecting from fill
     QCOMPARE(b.Value(b.elossSlot), 0.20);
     QCOMPARE(b.recomputed, 0);
-    QVERIFY(Settings().RecomputeNeeded);
-    QVERIFY(Settings().DataRangeText.empty());
+    QVERIFY(b.s.RecomputeNeeded);
+    QVERIFY(b.session.RangeText.empty());
     QVERIFY(b.eloss->isModified());
   }
 };

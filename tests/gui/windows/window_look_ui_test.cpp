@@ -107,7 +107,7 @@ class WindowLookTest : public QObject {
     QLabel* panel = trap.Panel("PanelCritCDep");
     QVERIFY(!Grey(panel, QPalette::WindowText));
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "400");
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     QVERIFY(Grey(panel, QPalette::WindowText));
     QVERIFY(Grey(&trap.RatingTable(), QPalette::Text));
     QVERIFY(main.Status().StatusLine().startsWith(QStringLiteral("Results are out of date")));
