@@ -11,11 +11,20 @@ namespace {
 
 class ProjectSectionsTest : public CoreTest {};
 
-// The trapezoidal defaults, English units, in slot order 1 to 14.
+// The trapezoidal defaults, English units.
 TStructure TrapDefaults() {
   TStructure s;
-  const double values[] = {200, 0.0005, 0.04, 3, 3, 6, 0, 100, 10, 600, 605, 0.1, 0.1, 10};
-  for (std::size_t k = 1; k <= 14; ++k) s.Inputs[k].Value = values[k - 1];
+  const struct {
+    int slot;
+    double value;
+  } values[] = {{trap::kFlowRate, 200},     {trap::kBottomSlope, 0.0005},
+                {trap::kManningN, 0.04},    {trap::kLeftSlope, 3},
+                {trap::kRightSlope, 3},     {trap::kBottomWidth, 6},
+                {trap::kStartStation, 0},   {trap::kChannelLength, 100},
+                {trap::kSections, 10},      {trap::kFlowLine, 600},
+                {trap::kWaterSurface, 605}, {trap::kStartDepth, 0.1},
+                {trap::kDepthIncrement, 0.1}, {trap::kIncrements, 10}};
+  for (const auto& v : values) s.Inputs[v.slot].Value = v.value;
   return s;
 }
 
