@@ -75,6 +75,76 @@ TEST_F(ProjectSectionsTest, WritesTheSectionAndLeavesTheRestOfTheFile) {
   EXPECT_TRUE(shown.empty());
 }
 
+// The other kinds' defaults as a project file holds them: the keys in the file's order
+// (not the slots'), every value with seven decimals.
+TEST_F(ProjectSectionsTest, EveryKindWritesItsDefaultsInTheFilesKeyOrder) {
+  const struct {
+    TStructureKind kind;
+    const char* section;
+  } cases[] = {
+      {TStructureKind::Circular,
+       "[Circular]\r\n"
+       "Input.ManningN=0.0130000\r\n"
+       "Input.Diameter=6.0000000\r\n"
+       "Input.FlowRate=100.0000000\r\n"
+       "Input.BottomSlope=0.0005000\r\n"
+       "Input.FlowLineElevation=200.0000000\r\n"
+       "Input.WaterSurfaceElevation=205.0000000\r\n"
+       "Input.StartingStation=0.0000000\r\n"
+       "Input.NumberOfXSection=10.0000000\r\n"
+       "Input.ChannelLength=100.0000000\r\n"
+       "Input.StartingFlowDepth=0.1000000\r\n"
+       "Input.NumberOfIncrements=10.0000000\r\n"
+       "Input.IncrementalHead=0.1000000\r\n"
+       "Computation.Method=0\r\n"
+       "Options.UnitsOfMeasurement=English\r\n"},
+      {TStructureKind::Pipe,
+       "[PipeCulvert]\r\n"
+       "Input.Diameter=3.0000000\r\n"
+       "Input.ChartNumber=2.0000000\r\n"
+       "Input.ScaleNumber=1.0000000\r\n"
+       "Input.ManningN=0.0240000\r\n"
+       "Input.EntranceLossCoefficient=0.5000000\r\n"
+       "Input.Length=200.0000000\r\n"
+       "Input.DownStreamElevation=0.0000000\r\n"
+       "Input.UpStreamElevation=10.0000000\r\n"
+       "Input.StartingFlowRate=1.0000000\r\n"
+       "Input.IncrementalFlowRate=10.0000000\r\n"
+       "Input.FlowRateNumberOfIncrements=10.0000000\r\n"
+       "Input.StartingTailWater=0.0000000\r\n"
+       "Input.IncrementalTailWater=1.0000000\r\n"
+       "Computation.Method=0\r\n"
+       "Options.UnitsOfMeasurement=English\r\n"},
+      {TStructureKind::Box,
+       "[BoxCulvert]\r\n"
+       "Input.Span=7.0000000\r\n"
+       "Input.Rise=7.0000000\r\n"
+       "Input.ChartNumber=8.0000000\r\n"
+       "Input.ScaleNumber=1.0000000\r\n"
+       "Input.ManningN=0.0120000\r\n"
+       "Input.EntranceLossCoefficient=0.5000000\r\n"
+       "Input.Length=200.0000000\r\n"
+       "Input.DownStreamElevation=0.0000000\r\n"
+       "Input.UpStreamElevation=10.0000000\r\n"
+       "Input.StartingFlowRate=1.0000000\r\n"
+       "Input.IncrementalFlowRate=10.0000000\r\n"
+       "Input.FlowRateNumberOfIncrements=10.0000000\r\n"
+       "Input.StartingTailWater=0.0000000\r\n"
+       "Input.IncrementalTailWater=1.0000000\r\n"
+       "Computation.Method=0\r\n"
+       "Options.UnitsOfMeasurement=English\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Path("defaults.zvr");
+    std::filesystem::remove(path);
+    TStructure s;
+    SetDefaults(s, c.kind);
+    WriteProjectData(s, c.kind, 0, path);
+    EXPECT_EQ(ReadAll(path), c.section) << ProjectSectionName(c.kind);
+  }
+  EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(ProjectSectionsTest, EveryKindRoundTrips) {
   const std::string path = Path("p.zvr");
   for (auto kind : {TStructureKind::Trapezoidal, TStructureKind::Circular, TStructureKind::Box,
