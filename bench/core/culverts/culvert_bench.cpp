@@ -6,6 +6,7 @@
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_report.h"
 #include "culverts/performance_curve.h"
+#include "foundation/input_slots.h"
 #include "foundation/files.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
@@ -21,12 +22,12 @@ TStructure HundredRows(TStructureKind kind) {
   TStructure s;
   if (kind == TStructureKind::Pipe) {
     InitPipeFields(s);
-    s.Inputs[11].Value = 99;
-    s.Inputs[13].Value = 0.1;
+    s.Inputs[pipe::kIncrements].Value = 99;
+    s.Inputs[pipe::kTailwaterIncrement].Value = 0.1;
   } else {
     InitBoxFields(s);
-    s.Inputs[12].Value = 99;
-    s.Inputs[14].Value = 0.1;
+    s.Inputs[box::kIncrements].Value = 99;
+    s.Inputs[box::kTailwaterIncrement].Value = 0.1;
   }
   return s;
 }

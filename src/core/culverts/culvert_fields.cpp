@@ -25,16 +25,4 @@ void InitCulvertFields(TStructure& s, TStructureKind kind) {
 void InitPipeFields(TStructure& s) { InitCulvertFields(s, TStructureKind::Pipe); }
 void InitBoxFields(TStructure& s) { InitCulvertFields(s, TStructureKind::Box); }
 
-std::optional<int> ScaleUpperLimit(TStructureKind kind, int chart) {
-  if (kind == TStructureKind::Pipe) {
-    if (chart == 1 || chart == 2) return 3;
-    if (chart == 3) return 2;  // its scale 3 repeats scale 2
-  } else if (kind == TStructureKind::Box) {
-    if (chart == 9) return 2;
-    if (chart == 11) return 4;
-    if (chart == 8 || chart == 10 || chart == 12 || chart == 13) return 3;
-  }
-  return std::nullopt;
-}
-
 }  // namespace zvr

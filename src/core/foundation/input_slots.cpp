@@ -3,12 +3,17 @@
 
 #include <cmath>
 
-#include "culverts/culvert_fields.h"
-#include "culverts/culvert_math.h"
-
 namespace zvr {
 
 namespace {
+
+// The chart of a chart-number value: its whole part, truncated toward zero; a value not
+// above -10^9 (or not a number) gives -10^9, one above 10^9 gives 10^9.
+int ChartOf(double value) {
+  if (!(value > -1e9)) return -1000000000;
+  if (value > 1e9) return 1000000000;
+  return static_cast<int>(value);
+}
 
 // The project file's key order of each kind.
 constexpr int kTrapKeyOrder[] = {
@@ -64,6 +69,18 @@ std::span<const int> ProjectKeyOrder(TStructureKind kind) {
   return kTrapKeyOrder;
 }
 
+std::optional<int> ScaleUpperLimit(TStructureKind kind, int chart) {
+  if (kind == TStructureKind::Pipe) {
+    if (chart == 1 || chart == 2) return 3;
+    if (chart == 3) return 2;  // its scale 3 repeats scale 2
+  } else if (kind == TStructureKind::Box) {
+    if (chart == 9) return 2;
+    if (chart == 11) return 4;
+    if (chart == 8 || chart == 10 || chart == 12 || chart == 13) return 3;
+  }
+  return std::nullopt;
+}
+
 std::optional<double> BoundValue(const TBound& bound, const TStructure& s, TStructureKind kind,
                                  int dp, bool metric) {
   switch (bound.rule) {
@@ -78,7 +95,7 @@ std::optional<double> BoundValue(const TBound& bound, const TStructure& s, TStru
       return sloped ? 0 : DecimalStep(dp);
     }
     case TBoundRule::ChartScale: {
-      const int chart = culvert_detail::WholePart(InputValue(s, bound.input));
+      const int chart = ChartOf(InputValue(s, bound.input));
       const auto upper = ScaleUpperLimit(kind, chart);
       if (!upper) return std::nullopt;
       return *upper;

@@ -442,6 +442,14 @@ const TInputSlot& InputSlot(TStructureKind kind, int slot);
 // The order the project file writes the kind's keys in (the file's order, not the slots').
 std::span<const int> ProjectKeyOrder(TStructureKind kind);
 
+// The scale number's upper bound on a chart (chart: the whole part of the chart number):
+// the highest scale with coefficients of its own on that chart. Pipe charts 1 and 2 give 3,
+// chart 3 gives 2; box chart 9 gives 2, chart 11 gives 4, charts 8, 10, 12 and 13 give 3.
+// Nothing for a chart the kind does not have, or a channel: the bound then stays. The
+// scale's record names it as its upper bound (ChartScale), so the chart exit rule of the
+// culvert windows and every derivation of the dependent bounds take it from here.
+std::optional<int> ScaleUpperLimit(TStructureKind kind, int chart);
+
 // The value of a bound for the record's present inputs, dp decimal places and unit
 // system; nothing for a kept bound (or a chart the kind does not have).
 std::optional<double> BoundValue(const TBound& bound, const TStructure& s, TStructureKind kind,

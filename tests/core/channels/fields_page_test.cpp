@@ -39,7 +39,8 @@ TEST_F(FieldsPageTest, TrapezoidalSetInEnglishAndSI) {
   EXPECT_DOUBLE_EQ(metric.Inputs[trap::kFlowLine].Value, 182.88);
   EXPECT_DOUBLE_EQ(metric.Inputs[trap::kWaterSurface].Value, 184.404);
   EXPECT_DOUBLE_EQ(metric.Inputs[trap::kWaterSurface].Lower, 182.8801);
-  for (std::size_t k : {2u, 3u, 4u, 5u, 9u, 14u})
+  for (int k : {trap::kBottomSlope, trap::kManningN, trap::kLeftSlope, trap::kRightSlope,
+                trap::kSections, trap::kIncrements})
     EXPECT_EQ(metric.Inputs[k].Value, english.Inputs[k].Value) << "slot " << k;
   EXPECT_EQ(metric.Inputs[trap::kFlowRate].UnitLabel, "cfs");  // labels stay English
   EXPECT_TRUE(SameInputs(metric, TrapRecord(TUnitSystem::Metric)));  // installing twice gives the same record

@@ -173,15 +173,15 @@ TEST_F(PerformanceCurveTest, RowCountAndIncrements) {
       {"fractional count truncated", 2.9, 5, 10, 0, 0.1, 3},
   };
   for (const Case& c : cases) {
-    for (bool pipe : {true, false}) {
-      TStructure s = pipe ? Pipe() : Box();
-      const int base = pipe ? 9 : 10;
-      s.Inputs[base].Value = c.q0;
-      s.Inputs[base + 1].Value = c.dq;
-      s.Inputs[base + 2].Value = c.increments;
-      s.Inputs[base + 3].Value = c.tw0;
-      s.Inputs[base + 4].Value = c.dtw;
-      pipe ? Pipe_HeadWater(s) : Box_HeadWater(s);
+    for (TStructureKind kind : {TStructureKind::Pipe, TStructureKind::Box}) {
+      const bool isPipe = kind == TStructureKind::Pipe;
+      TStructure s = isPipe ? Pipe() : Box();
+      s.Inputs[CulvertSlot(kind, pipe::kStartFlow)].Value = c.q0;
+      s.Inputs[CulvertSlot(kind, pipe::kFlowIncrement)].Value = c.dq;
+      s.Inputs[CulvertSlot(kind, pipe::kIncrements)].Value = c.increments;
+      s.Inputs[CulvertSlot(kind, pipe::kStartTailwater)].Value = c.tw0;
+      s.Inputs[CulvertSlot(kind, pipe::kTailwaterIncrement)].Value = c.dtw;
+      isPipe ? Pipe_HeadWater(s) : Box_HeadWater(s);
       for (int i = 1; i <= c.rows; ++i) {
         EXPECT_DOUBLE_EQ(s.Table[kColFlowRate][i], c.q0 + (i - 1) * c.dq) << c.name << " row " << i;
         EXPECT_DOUBLE_EQ(s.Table[kColTailwater][i], c.tw0 + (i - 1) * c.dtw) << c.name;
@@ -360,8 +360,17 @@ TEST_F(PerformanceCurveTest, BoxAboveItsCapacityIsUnderOutletControl) {
   // from 99.4 to 100 ft, tailwater 1 ft) from 320 cfs on: normal depth is the rise, the
   // barrel flows full, and outlet control (11.94 ft at 320 cfs) governs the inlet's 10.55.
   TStructure s = Box();
-  const double inputs[] = {5, 5, 8, 2, 0.015, 0.5, 300, 99.4, 100, 320, 10, 3, 1, 0};
-  for (std::size_t k = 1; k <= 14; ++k) s.Inputs[k].Value = inputs[k - 1];
+  const struct {
+    int slot;
+    double value;
+  } inputs[] = {{box::kSpan, 5},           {box::kRise, 5},
+                {box::kChart, 8},          {box::kScale, 2},
+                {box::kManningN, 0.015},   {box::kEntranceLoss, 0.5},
+                {box::kLength, 300},       {box::kDownstreamInvert, 99.4},
+                {box::kUpstreamInvert, 100}, {box::kStartFlow, 320},
+                {box::kFlowIncrement, 10}, {box::kIncrements, 3},
+                {box::kStartTailwater, 1}, {box::kTailwaterIncrement, 0}};
+  for (const auto& input : inputs) s.Inputs[input.slot].Value = input.value;
   Box_HeadWater(s);
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(s.Table[kColNormalDepth][i], 5.0) << i;

@@ -67,7 +67,7 @@ class CulvertGenerator {
     const double dq = Uniform(0.0, 0.45) * area * std::sqrt(d);
     const double tw0 = Uniform(0.0, 0.6) * d, dtw = Uniform(0.0, 0.06) * d;
     const double elo = Uniform(0.0, 100.0);
-    auto set = [&c, pipe](int pipeSlot, double v) { c.values[pipe ? pipeSlot : pipeSlot + 1] = v; };
+    auto set = [&c](int pipeSlot, double v) { c.values[CulvertSlot(c.kind, pipeSlot)] = v; };
     if (pipe) {
       c.values[pipe::kDiameter] = d * ft;
       const int chart = Whole(1, 3);
@@ -104,12 +104,13 @@ class CulvertPropertiesTest : public CulvertTest {
     units = UnitSystem(c.metric);
     dp = decimals;
     TStructure s = c.kind == TStructureKind::Pipe ? Pipe() : Box();
-    for (int k = 1; k <= 14; ++k) s.Inputs[k].Value = c.values[k];
+    // Every slot of the box, the culvert with the most.
+    for (int k = box::kSpan; k <= box::kTailwaterIncrement; ++k) s.Inputs[k].Value = c.values[k];
     UpdateCulvertPage(s, c.kind);
     return s;
   }
   static int Slot(const TCulvert& c, int pipeSlot) {
-    return c.kind == TStructureKind::Pipe ? pipeSlot : pipeSlot + 1;
+    return CulvertSlot(c.kind, pipeSlot);
   }
   static double Rise(const TCulvert& c) {
     return c.values[c.kind == TStructureKind::Pipe ? pipe::kDiameter : box::kRise];

@@ -11,11 +11,20 @@ namespace {
 
 class ProjectSectionsTest : public CoreTest {};
 
-// The trapezoidal defaults, English units, in slot order 1 to 14.
+// The trapezoidal defaults, English units.
 TStructure TrapDefaults() {
   TStructure s;
-  const double values[] = {200, 0.0005, 0.04, 3, 3, 6, 0, 100, 10, 600, 605, 0.1, 0.1, 10};
-  for (std::size_t k = 1; k <= 14; ++k) s.Inputs[k].Value = values[k - 1];
+  const struct {
+    int slot;
+    double value;
+  } values[] = {{trap::kFlowRate, 200},     {trap::kBottomSlope, 0.0005},
+                {trap::kManningN, 0.04},    {trap::kLeftSlope, 3},
+                {trap::kRightSlope, 3},     {trap::kBottomWidth, 6},
+                {trap::kStartStation, 0},   {trap::kChannelLength, 100},
+                {trap::kSections, 10},      {trap::kFlowLine, 600},
+                {trap::kWaterSurface, 605}, {trap::kStartDepth, 0.1},
+                {trap::kDepthIncrement, 0.1}, {trap::kIncrements, 10}};
+  for (const auto& v : values) s.Inputs[v.slot].Value = v.value;
   return s;
 }
 
@@ -63,6 +72,76 @@ TEST_F(ProjectSectionsTest, WritesTheSectionAndLeavesTheRestOfTheFile) {
 
   WriteProjectData(changed, TStructureKind::Pipe, 0, Path("*.ZVR"));  // no project: nothing
   EXPECT_FALSE(std::filesystem::exists(Path("*.ZVR")));
+  EXPECT_TRUE(shown.empty());
+}
+
+// The other kinds' defaults as a project file holds them: the keys in the file's order
+// (not the slots'), every value with seven decimals.
+TEST_F(ProjectSectionsTest, EveryKindWritesItsDefaultsInTheFilesKeyOrder) {
+  const struct {
+    TStructureKind kind;
+    const char* section;
+  } cases[] = {
+      {TStructureKind::Circular,
+       "[Circular]\r\n"
+       "Input.ManningN=0.0130000\r\n"
+       "Input.Diameter=6.0000000\r\n"
+       "Input.FlowRate=100.0000000\r\n"
+       "Input.BottomSlope=0.0005000\r\n"
+       "Input.FlowLineElevation=200.0000000\r\n"
+       "Input.WaterSurfaceElevation=205.0000000\r\n"
+       "Input.StartingStation=0.0000000\r\n"
+       "Input.NumberOfXSection=10.0000000\r\n"
+       "Input.ChannelLength=100.0000000\r\n"
+       "Input.StartingFlowDepth=0.1000000\r\n"
+       "Input.NumberOfIncrements=10.0000000\r\n"
+       "Input.IncrementalHead=0.1000000\r\n"
+       "Computation.Method=0\r\n"
+       "Options.UnitsOfMeasurement=English\r\n"},
+      {TStructureKind::Pipe,
+       "[PipeCulvert]\r\n"
+       "Input.Diameter=3.0000000\r\n"
+       "Input.ChartNumber=2.0000000\r\n"
+       "Input.ScaleNumber=1.0000000\r\n"
+       "Input.ManningN=0.0240000\r\n"
+       "Input.EntranceLossCoefficient=0.5000000\r\n"
+       "Input.Length=200.0000000\r\n"
+       "Input.DownStreamElevation=0.0000000\r\n"
+       "Input.UpStreamElevation=10.0000000\r\n"
+       "Input.StartingFlowRate=1.0000000\r\n"
+       "Input.IncrementalFlowRate=10.0000000\r\n"
+       "Input.FlowRateNumberOfIncrements=10.0000000\r\n"
+       "Input.StartingTailWater=0.0000000\r\n"
+       "Input.IncrementalTailWater=1.0000000\r\n"
+       "Computation.Method=0\r\n"
+       "Options.UnitsOfMeasurement=English\r\n"},
+      {TStructureKind::Box,
+       "[BoxCulvert]\r\n"
+       "Input.Span=7.0000000\r\n"
+       "Input.Rise=7.0000000\r\n"
+       "Input.ChartNumber=8.0000000\r\n"
+       "Input.ScaleNumber=1.0000000\r\n"
+       "Input.ManningN=0.0120000\r\n"
+       "Input.EntranceLossCoefficient=0.5000000\r\n"
+       "Input.Length=200.0000000\r\n"
+       "Input.DownStreamElevation=0.0000000\r\n"
+       "Input.UpStreamElevation=10.0000000\r\n"
+       "Input.StartingFlowRate=1.0000000\r\n"
+       "Input.IncrementalFlowRate=10.0000000\r\n"
+       "Input.FlowRateNumberOfIncrements=10.0000000\r\n"
+       "Input.StartingTailWater=0.0000000\r\n"
+       "Input.IncrementalTailWater=1.0000000\r\n"
+       "Computation.Method=0\r\n"
+       "Options.UnitsOfMeasurement=English\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Path("defaults.zvr");
+    std::filesystem::remove(path);
+    TStructure s;
+    SetDefaults(s, c.kind);
+    WriteProjectData(s, c.kind, 0, path);
+    EXPECT_EQ(ReadAll(path), c.section) << ProjectSectionName(c.kind);
+  }
   EXPECT_TRUE(shown.empty());
 }
 

@@ -285,13 +285,14 @@ TEST_F(ActivationTest, ReadingRaisesValuesBelowTheirLowerBoundAtEitherDecimals) 
     const char* text;
     double at3, at2;
   } cases[] = {
-      {TStructureKind::Trapezoidal, 8, "Input.ChannelLength", "-1e308", 0.001, 0.01},
-      {TStructureKind::Trapezoidal, 9, "Input.NumberOfXSection", "0", 1, 1},
-      {TStructureKind::Trapezoidal, 11, "Input.WaterSurfaceElevation", "590", 590, 600.01},
-      {TStructureKind::Trapezoidal, 11, "Input.WaterSurfaceElevation", "-1e308", -1000000, 600.01},
-      {TStructureKind::Trapezoidal, 6, "Input.BottomWidth", "-5", 0, 0},  // side slopes 3
-      {TStructureKind::Circular, 4, "Input.Diameter", "-5", 0.002, 0.02},
-      {TStructureKind::Circular, 9, "Input.WaterSurfaceElevation", "-3", -3, 200.01},
+      {TStructureKind::Trapezoidal, trap::kChannelLength, "Input.ChannelLength", "-1e308", 0.001, 0.01},
+      {TStructureKind::Trapezoidal, trap::kSections, "Input.NumberOfXSection", "0", 1, 1},
+      {TStructureKind::Trapezoidal, trap::kWaterSurface, "Input.WaterSurfaceElevation", "590", 590, 600.01},
+      {TStructureKind::Trapezoidal, trap::kWaterSurface, "Input.WaterSurfaceElevation", "-1e308",
+       -1000000, 600.01},
+      {TStructureKind::Trapezoidal, trap::kBottomWidth, "Input.BottomWidth", "-5", 0, 0},  // side slopes 3
+      {TStructureKind::Circular, circ::kDiameter, "Input.Diameter", "-5", 0.002, 0.02},
+      {TStructureKind::Circular, circ::kWaterSurface, "Input.WaterSurfaceElevation", "-3", -3, 200.01},
       {TStructureKind::Pipe, pipe::kIncrements, "Input.FlowRateNumberOfIncrements", "-1", 0, 0},
       {TStructureKind::Pipe, pipe::kScale, "Input.ScaleNumber", "0", 1, 1},
       {TStructureKind::Pipe, pipe::kDiameter, "Input.Diameter", "-2", 0.001, 0.01},
@@ -330,7 +331,7 @@ TEST_F(ActivationTest, ReadingRaisesValuesBelowTheirLowerBoundAtEitherDecimals) 
       const auto listed = std::find_if(read.Changed.begin(), read.Changed.end(),
                                        [&](const TChangedValue& v) { return v.Key == c.key; });
       const std::size_t others = read.Changed.size() - (listed == read.Changed.end() ? 0 : 1);
-      EXPECT_EQ(others, c.kind == TStructureKind::Circular && c.slot == 4 ? 1u : 0u) << c.key;
+      EXPECT_EQ(others, c.kind == TStructureKind::Circular && c.slot == circ::kDiameter ? 1u : 0u) << c.key;
       if (stored == used) {
         EXPECT_EQ(listed, read.Changed.end()) << c.key << "=" << c.text << " at " << dp;
         continue;

@@ -9,6 +9,9 @@
 #include <regex>
 #include <set>
 
+#include "channels/channel_layout.h"
+#include "channels/channel_page.h"
+#include "culverts/culvert_layout.h"
 #include "foundation/input_slots.h"
 #include "foundation/project_sections.h"
 #include "inputs/activation.h"
@@ -111,6 +114,152 @@ TEST_F(InputSlotsTest, EveryKeyIsWrittenAndReadByItsOwnSlot) {
       EXPECT_EQ(read.Inputs[static_cast<std::size_t>(input.slot)].Value, value)
           << Name(kind, input);
     }
+  }
+}
+
+// Each kind's fields as the windows showed them before their texts moved into the
+// records (the literal rows of the channel and culvert layouts then), page by page: the
+// caption, hint, characters, spinner hint and Select button.
+TEST_F(InputSlotsTest, WindowsShowTheFieldTextsTheyShowedBefore) {
+  using S = TSelectKind;
+  const struct Row {
+    TStructureKind kind;
+    int page;
+    int slot;
+    std::string_view caption, hint;
+    int maxLength;
+    std::string_view spinnerHint;
+    TSelectKind select;
+  } rows[] = {
+      {TStructureKind::Trapezoidal, kCriticalPage, trap::kFlowRate, "Flow Rate:", "Flow rate", 13, "", S::None},
+      {TStructureKind::Trapezoidal, kCriticalPage, trap::kBottomSlope, "Bottom Slope:", "Channel bottom slope", 13, "", S::None},
+      {TStructureKind::Trapezoidal, kCriticalPage, trap::kManningN, "Manning's N-Value:", "Manning's  roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Trapezoidal, kCriticalPage, trap::kLeftSlope, "Left Side Slope:", "Channel side slope - left side (horizontal/vertical)", 9, "", S::None},
+      {TStructureKind::Trapezoidal, kCriticalPage, trap::kRightSlope, "Right Side Slope:", "Channel side slope - right side (horizontal/vertical)", 9, "", S::None},
+      {TStructureKind::Trapezoidal, kCriticalPage, trap::kBottomWidth, "Bottom Width:", "Channel bottom width", 13, "", S::None},
+      {TStructureKind::Trapezoidal, kNormalPage, trap::kFlowRate, "Flow Rate:", "Flow rate", 13, "", S::None},
+      {TStructureKind::Trapezoidal, kNormalPage, trap::kBottomSlope, "Bottom Slope:", "Channel bottom slope", 7, "", S::None},
+      {TStructureKind::Trapezoidal, kNormalPage, trap::kManningN, "Manning's N-Value:", "Manning's roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Trapezoidal, kNormalPage, trap::kLeftSlope, "Left Side Slope:", "Channel side slope - left side (horizonal/vertical)", 9, "", S::None},
+      {TStructureKind::Trapezoidal, kNormalPage, trap::kRightSlope, "Right Side Slope:", "Channel side slope - right side (horizonal/vertical)", 9, "", S::None},
+      {TStructureKind::Trapezoidal, kNormalPage, trap::kBottomWidth, "Bottom Width:", "Channel bottom width", 13, "", S::None},
+      {TStructureKind::Trapezoidal, kRatingPage, trap::kBottomSlope, "Bottom Slope:", "Channel bottom slope", 7, "", S::None},
+      {TStructureKind::Trapezoidal, kRatingPage, trap::kManningN, "Manning's N-Value:", "Manning's roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Trapezoidal, kRatingPage, trap::kLeftSlope, "Left Side Slope:", "Channel side slope - left side (horizontal/vertical)", 9, "", S::None},
+      {TStructureKind::Trapezoidal, kRatingPage, trap::kRightSlope, "Right Side Slope:", "Channel side slope - right side (horizontal/vertical)", 9, "", S::None},
+      {TStructureKind::Trapezoidal, kRatingPage, trap::kBottomWidth, "Bottom Width:", "Channel bottom width", 13, "", S::None},
+      {TStructureKind::Trapezoidal, kRatingPage, trap::kStartDepth, "Starting Flow Depth:", "Starting flow depth", 14, "", S::None},
+      {TStructureKind::Trapezoidal, kRatingPage, trap::kDepthIncrement, "Incremental Head:", "Incremental flow depth", 14, "", S::None},
+      {TStructureKind::Trapezoidal, kRatingPage, trap::kIncrements, "Number of Increments:", "", 3, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kFlowRate, "Flow Rate:", "Flow rate", 13, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kBottomSlope, "Bottom Slope:", "Channel bottom slope", 7, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kManningN, "Manning's N-Value:", "Manning's roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kLeftSlope, "Left Side Slope:", "Channel side slope - left side (horizonal/vertical)", 9, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kRightSlope, "Right Side Slope:", "Channel side slope - right side (horizontal/vertical)", 9, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kBottomWidth, "Bottom Width:", "Channel bottom width", 13, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kStartStation, "Starting Station:", "Starting station at the first cross-section", 14, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kChannelLength, "Channel Length:", "Channel length between stations", 14, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kSections, "Number of  Sections:", "", 3, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kFlowLine, "Starting Flow-Line Elev.:", "Channel flow-line elevation at the starting station", 14, "", S::None},
+      {TStructureKind::Trapezoidal, kProfilePage, trap::kWaterSurface, "Starting Water Surf. Elev.:", "Water surface elevation at starting station", 14, "", S::None},
+      {TStructureKind::Circular, kCriticalPage, circ::kFlowRate, "Flow Rate:", "Flow rate", 13, "", S::None},
+      {TStructureKind::Circular, kCriticalPage, circ::kBottomSlope, "Bottom Slope:", "Channel bottom slope", 13, "", S::None},
+      {TStructureKind::Circular, kCriticalPage, circ::kManningN, "Manning's N-Value:", "Manning's roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Circular, kCriticalPage, circ::kDiameter, "Diameter:", "Channel  diameter", 13, "", S::None},
+      {TStructureKind::Circular, kNormalPage, circ::kFlowRate, "Flow Rate:", "Flow rate", 13, "", S::None},
+      {TStructureKind::Circular, kNormalPage, circ::kBottomSlope, "Bottom Slope:", "Channel bottom slope", 7, "", S::None},
+      {TStructureKind::Circular, kNormalPage, circ::kManningN, "Manning's N-Value:", "Manning's roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Circular, kNormalPage, circ::kDiameter, "Diameter:", "Channel diameter", 13, "", S::None},
+      {TStructureKind::Circular, kRatingPage, circ::kBottomSlope, "Bottom Slope:", "Channel bottom slope", 7, "", S::None},
+      {TStructureKind::Circular, kRatingPage, circ::kManningN, "Manning's N-Value:", "Manning's roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Circular, kRatingPage, circ::kDiameter, "Diameter:", "Channel diameter", 13, "", S::None},
+      {TStructureKind::Circular, kRatingPage, circ::kStartDepth, "Starting Flow Depth:", "Starting flow depth", 14, "", S::None},
+      {TStructureKind::Circular, kRatingPage, circ::kDepthIncrement, "Incremental Head:", "Incremental flow depth ", 14, "", S::None},
+      {TStructureKind::Circular, kRatingPage, circ::kIncrements, "Number of Increments:", "", 3, "Click to change the number of increments", S::None},
+      {TStructureKind::Circular, kProfilePage, circ::kFlowRate, "Flow Rate:", "Flow rate", 13, "", S::None},
+      {TStructureKind::Circular, kProfilePage, circ::kBottomSlope, "Bottom Slope:", "Channel bottom slope", 7, "", S::None},
+      {TStructureKind::Circular, kProfilePage, circ::kManningN, "Manning's N-Value:", "Manning's roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Circular, kProfilePage, circ::kDiameter, "Diameter:", "Channel diameter", 13, "", S::None},
+      {TStructureKind::Circular, kProfilePage, circ::kStartStation, "Starting Station:", "Starting channel station at the first cross-section", 14, "", S::None},
+      {TStructureKind::Circular, kProfilePage, circ::kChannelLength, "Channel Length:", "Channel length between cross-sections (stations)", 14, "", S::None},
+      {TStructureKind::Circular, kProfilePage, circ::kSections, "Number of  Sections:", "", 3, "Click to change then number of cross-sections (stations)", S::None},
+      {TStructureKind::Circular, kProfilePage, circ::kFlowLine, "Starting Flow-Line Elev.:", "Channel flow-line elevation at the starting station", 14, "", S::None},
+      {TStructureKind::Circular, kProfilePage, circ::kWaterSurface, "Starting Water Surf. Elev.:", "Water surface elevation at the starting station", 14, "", S::None},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kDiameter, "Culvert Diameter:", "Culvert diameter", 13, "", S::None},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kChart, "Chart Number:", "FHWA chart number", 2, "", S::ChartScale},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kScale, "Scale Number:", "FHWA scale number on the current chart (type of culvert entrance)", 2, "", S::ChartScale},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kManningN, "Manning's N Value:", "Manning's roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kEntranceLoss, "Entrance Loss Coef:", "Entrance loss coefficient of culvert opening", 6, "", S::EntranceLoss},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kLength, "Culvert Length:", "Culvert length", 13, "", S::None},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kDownstreamInvert, "Downstream Elev:", "Invert elevation at downstream side of culvert", 13, "", S::None},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kUpstreamInvert, "Upstream Elev:", "Invert elevation at upstream side of culvert", 13, "", S::None},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kStartFlow, "Starting Flow Rate:", "Starting flow rate", 14, "", S::None},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kFlowIncrement, "Incremental Flow Rate:", "Incremental flow rate", 14, "", S::None},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kIncrements, "Number of Increments:", "", 3, "", S::None},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kStartTailwater, "Starting Tailwater:", "Starting tailwater depth at the starting flow rate", 14, "", S::None},
+      {TStructureKind::Pipe, kCulvertPage, pipe::kTailwaterIncrement, "Incremental Tailwater:", "Incremental tailwater depth", 14, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kSpan, "Culvert Span:", "Culvert span (width of opening)", 13, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kRise, "Culvert Rise:", "Culvert rise (height of opening)", 13, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kChart, "Chart Number:", "FHWA chart number", 2, "", S::ChartScale},
+      {TStructureKind::Box, kCulvertPage, box::kScale, "Scale Number:", "FHWA scale number on the current chart", 2, "", S::ChartScale},
+      {TStructureKind::Box, kCulvertPage, box::kManningN, "Manning's N Value:", "Manning's roughness coefficient (n-value)", 7, "", S::ManningN},
+      {TStructureKind::Box, kCulvertPage, box::kEntranceLoss, "Entrance Loss Coef:", "Entrance loss coefficient of culvert opening", 6, "", S::EntranceLoss},
+      {TStructureKind::Box, kCulvertPage, box::kLength, "Culvert Length:", "Culvert length", 13, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kDownstreamInvert, "Downstream Elev:", "Invert elevation at downstream side of culvert", 13, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kUpstreamInvert, "Upstream Elev:", "Invert elevation at upstream side of culvert", 13, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kStartFlow, "Starting Flow Rate:", "Starting flow rate", 14, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kFlowIncrement, "Incremental Flow Rate:", "Incremental flow rate", 14, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kIncrements, "Number of Increments:", "", 3, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kStartTailwater, "Starting Tailwater:", "Starting tailwater depth", 14, "", S::None},
+      {TStructureKind::Box, kCulvertPage, box::kTailwaterIncrement, "Incremental Tailwater:", "Incremental tailwater depth", 14, "", S::None},
+  };
+  for (TStructureKind kind : kAllKinds) {
+    const TStructureLayout& layout = kind == TStructureKind::Pipe || kind == TStructureKind::Box
+                                         ? CulvertLayout(kind)
+                                         : ChannelLayout(kind);
+    std::size_t expected = 0;
+    for (const Row& row : rows) {
+      if (row.kind != kind) continue;
+      ++expected;
+      const std::string where = std::string(ProjectSectionName(kind)) + " page " +
+                                std::to_string(row.page) + " slot " + std::to_string(row.slot);
+      const TFieldLayout* field = layout.FieldOf(row.page, row.slot);
+      ASSERT_NE(field, nullptr) << where;
+      EXPECT_EQ(field->caption, row.caption) << where;
+      EXPECT_EQ(field->hint, row.hint) << where;
+      EXPECT_EQ(field->maxLength, row.maxLength) << where;
+      EXPECT_EQ(field->spinnerHint, row.spinnerHint) << where;
+      EXPECT_EQ(field->select, row.select) << where;
+    }
+    EXPECT_EQ(layout.fields.size(), expected) << ProjectSectionName(kind) << ": no other fields";
+  }
+}
+
+// At two decimals the range update leaves a whole number below its lower bound (10^-dp
+// means nothing to it) and raises a real one: the chart's scale and the counts of both
+// culverts stay, their diameter, span and rise rise to 0.01.
+TEST_F(InputSlotsTest, RangeUpdateLeavesTheCulvertsWholeNumbers) {
+  const struct {
+    TStructureKind kind;
+    int slot;
+    double value, updated;
+  } cases[] = {
+      {TStructureKind::Box, box::kScale, 0, 0},
+      {TStructureKind::Pipe, pipe::kScale, 0, 0},
+      {TStructureKind::Box, box::kIncrements, -1, -1},
+      {TStructureKind::Pipe, pipe::kIncrements, -1, -1},
+      {TStructureKind::Box, box::kSpan, 0.001, 0.01},
+      {TStructureKind::Box, box::kRise, 0.001, 0.01},
+      {TStructureKind::Pipe, pipe::kDiameter, 0.001, 0.01},
+  };
+  Settings().DecimalPlaces = 2;
+  for (const auto& c : cases) {
+    TStructure s;
+    InitStructureFields(s, c.kind);
+    s.Inputs[c.slot].Value = c.value;
+    UpdateInputRanges(s, c.kind);
+    EXPECT_DOUBLE_EQ(s.Inputs[c.slot].Value, c.updated)
+        << Name(c.kind, InputSlot(c.kind, c.slot));
   }
 }
 

@@ -148,7 +148,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!main.Action("Debug")->isVisible());
     QVERIFY(LogSettings().LogEnabled);
     QCOMPARE(main.minimumSize(), QSize(159, 318));
-    QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(Trap(main).Field(0, trap::kFlowRate)->text(), QStringLiteral("200.00"));
     QVERIFY(!main.Status().Busy);
     QVERIFY(main.Status().TimerActive());
     const std::string log = ReadAll(main.TempFiles()[TTempFile::MessageLog]);
@@ -298,7 +298,7 @@ class MainWindowTest : public QObject {
     QFETCH(bool, written);
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    TypeAndTab(Trap(main).Field(0, 1), "250");
+    TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "250");
     f.answers.push_back(QMessageBox::StandardButton(answer));
     const std::string project = f.Path("closed.ZVR");
     if (giveName) f.fileAnswers.push_back(project);
@@ -343,7 +343,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, saved);
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    TypeAndTab(Trap(main).Field(0, 1), "260");
+    TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "260");
     const std::string project = f.Path("design.ZVR");
     f.fileAnswers.push_back(project);
     main.SaveProjectAsClick();
@@ -354,7 +354,7 @@ class MainWindowTest : public QObject {
     main.Customize();
     QVERIFY(!Settings().AutoSave);
     const auto written = fs::last_write_time(project);
-    if (change == "type") TypeAndTab(Trap(main).Field(0, 1), "270");
+    if (change == "type") TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "270");
     if (change == "reset") main.Action("ResetData")->trigger();
     f.answers.push_back(QMessageBox::StandardButton(answer));
     QCOMPARE(f.CloseMain(), closed);
@@ -384,7 +384,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     const std::string first = f.Path("first.ZVR"), other = f.Path("other.ZVR");
     WriteTrapProject(other, 0.03);
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     TypeAndTab(flow, "260");
     f.fileAnswers.push_back(first);
     main.SaveProjectAsClick();
@@ -417,7 +417,7 @@ class MainWindowTest : public QObject {
     const std::string good = f.Path("good.ZVR"), bad = f.Path("bad.ZVR");
     {
       THydraulicsForm& main = f.StartMain();
-      TypeAndTab(Trap(main).Field(0, 1), "260");
+      TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "260");
       f.fileAnswers.push_back(good);
       main.SaveProjectAsClick();
       std::string text = ReadAll(good);
@@ -433,7 +433,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(Settings().ProjectFileName, good);
       QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (good.ZVR)"));
       QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 260.0);
-      QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("260.00"));
+      QCOMPARE(Trap(main).Field(0, trap::kFlowRate)->text(), QStringLiteral("260.00"));
       QVERIFY(f.CloseMain());
     }
     const std::string badText = ReadAll(bad);
@@ -485,7 +485,7 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
     TChannelForm& trap = Trap(main);
-    TypeAndTab(trap.Field(0, 1), "260");
+    TypeAndTab(trap.Field(0, trap::kFlowRate), "260");
     // Save As writes the project with its header.
     const std::string first = f.Path("first.ZVR");
     f.fileAnswers.push_back(first);
@@ -495,7 +495,7 @@ class MainWindowTest : public QObject {
     // New Project: defaults, no project, an empty working copy.
     main.Action("NewProject")->trigger();
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
-    QCOMPARE(trap.Field(0, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(trap.Field(0, trap::kFlowRate)->text(), QStringLiteral("200.00"));
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
     QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
     main.ChangeForm(TStructureKind::Circular);
@@ -506,11 +506,11 @@ class MainWindowTest : public QObject {
     main.Action("OpenProject")->trigger();
     QCOMPARE(f.fileRequests.back().Title, std::string("Open Project"));
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 260.0);
-    QCOMPARE(trap.Field(0, 1)->text(), QStringLiteral("260.00"));
+    QCOMPARE(trap.Field(0, trap::kFlowRate)->text(), QStringLiteral("260.00"));
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (first.ZVR)"));
     // Save As makes a new project; Save then writes there without asking.
     const std::string fresh = f.Path("fresh.ZVR");
-    TypeAndTab(trap.Field(0, 1), "270");
+    TypeAndTab(trap.Field(0, trap::kFlowRate), "270");
     f.fileAnswers.push_back(fresh);
     main.Action("SaveProjectAs")->trigger();
     QCOMPARE(Settings().ProjectFileName, fresh);
@@ -519,7 +519,7 @@ class MainWindowTest : public QObject {
     main.Action("SaveProject")->trigger();
     QCOMPARE(f.fileRequests.size(), dialogs);
     // With the project on disk, closing asks nothing and exit writes the last changes.
-    TypeAndTab(trap.Field(0, 1), "280");
+    TypeAndTab(trap.Field(0, trap::kFlowRate), "280");
     QVERIFY(f.CloseMain());
     QVERIFY(f.questions.empty());
     QVERIFY(ReadAll(fresh).find("Input.FlowRate=280.0000000") != std::string::npos);
@@ -546,7 +546,7 @@ class MainWindowTest : public QObject {
     f.fileAnswers.push_back(project);
     main.SaveProjectAsClick();
     main.Session().AutoCompute = command != "compute";
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     flow->selectAll();
@@ -593,7 +593,7 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     f.ExpectBoxes();
     THydraulicsForm& main = f.StartMain();
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     flow->selectAll();
@@ -637,10 +637,10 @@ class MainWindowTest : public QObject {
   void resetData() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    TypeAndTab(Trap(main).Field(0, 1), "260");
+    TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "260");
     main.Action("ResetData")->trigger();
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
-    QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(Trap(main).Field(0, trap::kFlowRate)->text(), QStringLiteral("200.00"));
   }
 
   void optionsOkWithoutChangesRecomputesOnlyWhenNeeded() {
@@ -693,7 +693,7 @@ class MainWindowTest : public QObject {
     status.ShowResource();
     QCOMPARE(status.ResourceShown(), QString());
     // Entering a field shows its range at once.
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     QCOMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
@@ -728,7 +728,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     status.ResourceMenu().actions().at(display)->trigger();
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     QCOMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
@@ -867,7 +867,7 @@ class MainWindowTest : public QObject {
     QVERIFY(main.OptionsMenu().actions().contains(compute));
     QVERIFY(main.findChild<QToolBar*>("ToolBar")->actions().contains(compute));
     main.Session().AutoCompute = false;
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     TypeAndTab(flow, "345");
     const double before = main.Structure().Table[1][1];
     flow->setFocus();
@@ -898,7 +898,7 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_COMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
     Trap(main).TabSet().setFocus();
@@ -916,7 +916,7 @@ class MainWindowTest : public QObject {
   void refusedKeyReachesTheStatusLine() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     QTest::keyClick(flow, Qt::Key_E, Qt::NoModifier);
@@ -935,9 +935,9 @@ class MainWindowTest : public QObject {
       trap.TabSet().setCurrentIndex(kRatingPage);
       TResultTable& table = trap.RatingTable();
       QTRY_COMPARE(table.AdjustTag, 1);
-      TypeAndTab(trap.Field(kRatingPage, 14), "2");  // three rows: no scroll bar whatever the font
+      TypeAndTab(trap.Field(kRatingPage, trap::kIncrements), "2");  // three rows: no scroll bar whatever the font
       QTRY_VERIFY(!table.verticalScrollBar()->isVisible());
-      TypeAndTab(trap.Field(kRatingPage, 14), "100");
+      TypeAndTab(trap.Field(kRatingPage, trap::kIncrements), "100");
       QTRY_VERIFY(table.verticalScrollBar()->isVisible());
       QCOMPARE(table.model()->rowCount(), 101);
       QTRY_COMPARE(table.columnViewportPosition(7) + table.columnWidth(7), 8 * table.columnWidth(0));
@@ -984,7 +984,7 @@ class MainWindowTest : public QObject {
     trap.TabSet().setCurrentIndex(kRatingPage);
     TResultTable& table = trap.RatingTable();
     QTRY_COMPARE(table.AdjustTag, 1);
-    trap.Field(kRatingPage, 14)->setFocus();
+    trap.Field(kRatingPage, trap::kIncrements)->setFocus();
     QTRY_VERIFY(!table.hasFocus());
     const QImage unfocused = table.viewport()->grab().toImage();
     table.setFocus(Qt::TabFocusReason);

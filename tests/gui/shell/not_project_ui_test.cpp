@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/input_slots.h"
 #include "support/not_project.h"
 #include "support/ui_fixture.h"
 #include "windows/channel_form.h"
@@ -65,11 +66,11 @@ class NotProjectTest : public QObject {
     const std::string good = f.Path("good.ZVR"), bad = f.Path("bad.ZVR");
     WriteBytes(bad, bytes.toStdString());
     THydraulicsForm& main = f.StartMain();
-    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, 1), "260");
+    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, trap::kFlowRate), "260");
     f.fileAnswers.push_back(good);
     main.SaveProjectAsClick();
     // Unsaved work: the question first, then the refusal, and the work is still there.
-    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, 1), "270");
+    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, trap::kFlowRate), "270");
     f.answers.push_back(QMessageBox::Discard);
     f.fileAnswers.push_back(bad);
     main.Action("OpenProject")->trigger();
@@ -161,7 +162,7 @@ class NotProjectTest : public QObject {
     QCOMPARE(Settings().ProjectFileName, project);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (p.ZVR)"));
     QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, manningN);
-    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, 1), "280");
+    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, trap::kFlowRate), "280");
     QVERIFY(f.CloseMain());
     QVERIFY(f.questions.empty());
     const std::string saved = ReadAll(project);

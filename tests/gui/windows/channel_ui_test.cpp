@@ -323,13 +323,13 @@ class ChannelWindowTest : public QObject {
     const TStructure& s = main.Structure();
     const auto before = s.Inputs;
     SetOptions(main, true, 2);
-    QCOMPARE(trap.UnitLabel(kRatingPage, 6)->text(), QStringLiteral("m"));
+    QCOMPARE(trap.UnitLabel(kRatingPage, trap::kBottomWidth)->text(), QStringLiteral("m"));
     QCOMPARE(trap.RatingTable().Model().Heading(2), QStringLiteral("Flow Rate (cu m/s)"));
     QCOMPARE(trap.RatingTable().Model().Heading(4), QStringLiteral("Froude Number"));
     QCOMPARE(s.Inputs[trap::kBottomWidth].Value, 6 * 0.3048);
     SetOptions(main, false, 2);
     QCOMPARE(trap.RatingTable().Model().Heading(2), QStringLiteral("Flow Rate (cfs)"));
-    for (int slot = 1; slot <= 14; ++slot)
+    for (int slot = trap::kFlowRate; slot <= trap::kIncrements; ++slot)
       QVERIFY2(std::fabs(s.Inputs[static_cast<std::size_t>(slot)].Value -
                          before[static_cast<std::size_t>(slot)].Value) < 0.005,
                qPrintable(QStringLiteral("slot %1").arg(slot)));
@@ -396,7 +396,7 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(s.Inputs[trap::kManningN].Value, 0.03);
     QCOMPARE(trap.Field(kCriticalPage, trap::kManningN)->text(), QStringLiteral("0.0300"));
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.00"));
-    QCOMPARE(trap.UnitLabel(kCriticalPage, 1)->text(), QStringLiteral("cfs"));
+    QCOMPARE(trap.UnitLabel(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("cfs"));
     QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(s.Table[1][1] > 0);
     QCOMPARE(trap.Panel("PanelCritCDep")->text(), PanelText(s.Table[1][1], 2, 3));
@@ -425,7 +425,7 @@ class ChannelWindowTest : public QObject {
     QApplication::processEvents();
     QVERIFY(!trap.isNull());
     QVERIFY(trap->isVisible());
-    TypeAndTab(trap->Field(kCriticalPage, 1), "210");
+    TypeAndTab(trap->Field(kCriticalPage, trap::kFlowRate), "210");
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 210.0);
   }
 
@@ -437,13 +437,15 @@ class ChannelWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TChannelForm& trap = ChannelWindow(main, TStructureKind::Trapezoidal);
     ShowPage(trap, kRatingPage);
-    const int order[] = {2, 3, 4, 5, 6, 12, 13, 14};
+    const int order[] = {trap::kBottomSlope,  trap::kManningN,       trap::kLeftSlope,
+                         trap::kRightSlope,   trap::kBottomWidth,    trap::kStartDepth,
+                         trap::kDepthIncrement, trap::kIncrements};
     trap.Field(kRatingPage, trap::kBottomSlope)->setFocus();
     QTRY_VERIFY(trap.Field(kRatingPage, trap::kBottomSlope)->hasFocus());
     for (int slot : order) {
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(trap.Field(kRatingPage, slot)));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      if (slot == 3) {  // the n-value's Select button follows its field
+      if (slot == trap::kManningN) {  // the n-value's Select button follows its field
         QCOMPARE(QApplication::focusWidget(),
                  static_cast<QWidget*>(trap.SelectButton(kRatingPage, slot)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -12,6 +12,7 @@
 #include "culverts/culvert_layout.h"
 #include "culverts/culvert_page.h"
 #include "foundation/log.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "inputs/activation.h"
 #include "shell/customize_dialog.h"
@@ -262,12 +263,12 @@ class CulvertWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
     auto* trap = static_cast<TChannelForm*>(main.Form(TStructureKind::Trapezoidal));
-    TypeAndTab(trap->Field(0, 1), "321");
+    TypeAndTab(trap->Field(0, trap::kFlowRate), "321");
     TypeAndTab(FieldOf(Culvert(main, TStructureKind::Pipe), pipe::kDiameter), "4.5");
     TypeAndTab(FieldOf(Culvert(main, TStructureKind::Box), box::kRise), "5");
     main.ChangeForm(TStructureKind::Circular);
     auto* circ = static_cast<TChannelForm*>(main.Form(TStructureKind::Circular));
-    TypeAndTab(circ->Field(0, 1), "77");
+    TypeAndTab(circ->Field(0, circ::kFlowRate), "77");
     main.ChangeForm(TStructureKind::Pipe);
     QCOMPARE(main.Structure().Inputs[pipe::kDiameter].Value, 4.5);
     main.ChangeForm(TStructureKind::Box);
