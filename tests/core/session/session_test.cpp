@@ -138,6 +138,24 @@ TEST_F(SessionTest, AnExitRuleMovesTheSlotThatFollows) {
   EXPECT_GE(upstream.Value, upstream.Lower);
 }
 
+TEST_F(SessionTest, APageSwitchThatMovesAnInputSaysSo) {
+  TSession session;
+  StartSession(session, TStructureKind::Circular, TUnitSystem::English, 2);
+  ActivateSession(session, Path("none.ZVR"));  // no file: the defaults
+  session.OnChange = [this](const TSessionChange& change) { notices.push_back(change); };
+  const double surface = session.Record.Inputs[circ::kWaterSurface].Value;
+  // A smaller diameter on the critical-depth page lowers the crown below the water
+  // surface of the profile page, which the switch to that page brings down.
+  ASSERT_EQ(SetInput(session, circ::kDiameter, "3"), TInputOutcome::Stored);
+  notices.clear();
+  ChangePage(session, kProfilePage);
+  ASSERT_LT(session.Record.Inputs[circ::kWaterSurface].Value, surface);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].AllSlots);
+  EXPECT_TRUE(notices[0].Computed);
+  EXPECT_EQ(session.Page, kProfilePage);
+}
+
 TEST_F(SessionTest, TheRangeTextBelongsToTheInputBeingEdited) {
   TSession session;
   Start(session, TStructureKind::Pipe, kPipeProject);
