@@ -163,9 +163,12 @@ void Compute(TSession& session, int page) {
   Notify(session, {{}, false, true});
 }
 
+// The range update may move any input's bounds and value: the notice says so.
 void ChangePage(TSession& session, int page) {
   UpdateInputRanges(session.Record, session.Kind);
-  Compute(session, page);
+  session.Page = page;
+  ComputeStructurePage(session.Record, session.Kind, session.Page);
+  Notify(session, {{}, true, true});
 }
 
 void ComputeIfStale(TSession& session) {

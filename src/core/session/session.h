@@ -66,7 +66,8 @@ void LeaveInput(TSession& session);
 
 // Page becomes the current page and is computed.
 void Compute(TSession& session, int page);
-// A channel window's page switch: the input ranges brought up to date, then Compute.
+// A channel window's page switch: the input ranges brought up to date (bounds and
+// values may move), page made current and computed; one notice of every slot.
 void ChangePage(TSession& session, int page);
 // The page computed when the results are stale.
 void ComputeIfStale(TSession& session);

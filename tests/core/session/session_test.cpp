@@ -138,6 +138,55 @@ TEST_F(SessionTest, AnExitRuleMovesTheSlotThatFollows) {
   EXPECT_GE(upstream.Value, upstream.Lower);
 }
 
+TEST_F(SessionTest, APageSwitchThatMovesAnInputSaysSo) {
+  TSession session;
+  StartSession(session, TStructureKind::Circular, TUnitSystem::English, 2);
+  ActivateSession(session, Path("none.ZVR"));  // no file: the defaults
+  session.OnChange = [this](const TSessionChange& change) { notices.push_back(change); };
+  const double surface = session.Record.Inputs[circ::kWaterSurface].Value;
+  // A smaller diameter on the critical-depth page lowers the crown below the water
+  // surface of the profile page, which the switch to that page brings down.
+  ASSERT_EQ(SetInput(session, circ::kDiameter, "3"), TInputOutcome::Stored);
+  notices.clear();
+  ChangePage(session, kProfilePage);
+  ASSERT_LT(session.Record.Inputs[circ::kWaterSurface].Value, surface);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].AllSlots);
+  EXPECT_TRUE(notices[0].Computed);
+  EXPECT_EQ(session.Page, kProfilePage);
+}
+
+// The trapezoidal flow line of the profile page raises the water surface with it.
+TEST_F(SessionTest, TheFlowLineOfTheProfilePageMovesTheWaterSurface) {
+  TSession session;
+  Start(session, TStructureKind::Trapezoidal, kTrapProject, TUnitSystem::English);
+  ChangePage(session, kProfilePage);
+  ASSERT_LT(session.Record.Inputs[trap::kWaterSurface].Value, 516.0);
+  notices.clear();
+  ASSERT_EQ(SetInput(session, trap::kFlowLine, "516"), TInputOutcome::Stored);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].Slots, (std::vector<int>{trap::kFlowLine, trap::kWaterSurface}));
+  const TDataField& surface = session.Record.Inputs[trap::kWaterSurface];
+  EXPECT_GT(surface.Lower, 516.0);
+  EXPECT_GE(surface.Value, surface.Lower);
+}
+
+// The rule moves the upstream invert before the curve is computed: the results are those
+// of the raised invert.
+TEST_F(SessionTest, TheCurveIsComputedWithTheInvertTheRuleRaised) {
+  TSession session, expected;
+  Start(session, TStructureKind::Pipe, kPipeProject);
+  Start(expected, TStructureKind::Pipe, kPipeProject);
+  ASSERT_EQ(SetInput(session, pipe::kDownstreamInvert, "30.5"), TInputOutcome::Stored);
+  const double upstream = session.Record.Inputs[pipe::kUpstreamInvert].Value;
+  ASSERT_GT(upstream, 30.5);
+  expected.Record.Inputs[pipe::kDownstreamInvert].Value = 30.5;
+  expected.Record.Inputs[pipe::kUpstreamInvert].Value = upstream;
+  Compute(expected, 0);
+  for (int column = 1; column <= kTableColumns; ++column)
+    EXPECT_EQ(Column(session.Record, column), Column(expected.Record, column)) << "column " << column;
+}
+
 TEST_F(SessionTest, TheRangeTextBelongsToTheInputBeingEdited) {
   TSession session;
   Start(session, TStructureKind::Pipe, kPipeProject);
