@@ -1,6 +1,8 @@
 // One structure being edited and computed: its record, kind and page, the stale and
 // cancel flags and the range text, with the operations the windows and zvr-cli drive.
-// Sessions share nothing: two of them may run on two threads at once.
+// Two sessions may run on two threads at once: they share no computation state. What
+// they do share are the program-wide sinks set up once at start-up: the message log, the
+// debug trace and the headwater detail files of the CHWTAB switch.
 #pragma once
 
 #include <functional>
