@@ -15,7 +15,6 @@ namespace zvr {
 namespace {
 
 TStructure LargestRecord(TStructureKind kind) {
-  ResetSettings();
   TStructure s;
   if (kind == TStructureKind::Trapezoidal) {
     InitTrapFields(s);

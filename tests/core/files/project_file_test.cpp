@@ -395,5 +395,54 @@ TEST_F(ProjectFileTest, DebugFileThatCannotBeOpenedLeavesDebugOutputOff) {
   RemoveTempFolder();
 }
 
+// Two runs' settings side by side: each project command and write goes by the object it
+// is given, and neither object's options or files reach the other's.
+TEST_F(ProjectFileTest, TwoProgramSettingsKeepTheirOwnProjects) {
+  TProgramSettings si, english;
+  si.MetricUnits = 1;
+  si.DecimalPlaces = 3;
+  si.WorkingProjectFile = Path("si.tmp");
+  si.ProjectFileName = Path("*.ZVR");
+  english.WorkingProjectFile = Path("english.tmp");
+  english.ProjectFileName = Path("*.ZVR");
+  Write(si.WorkingProjectFile, TrapSection());
+  Write(english.WorkingProjectFile, "");
+
+  answer = Path("si.ZVR");
+  EXPECT_TRUE(SaveProjectAs(si, callbacks));
+  answer = Path("english.ZVR");
+  EXPECT_TRUE(SaveProjectAs(english, callbacks));
+  EXPECT_EQ(si.ProjectFileName, Path("si.ZVR"));
+  EXPECT_EQ(english.ProjectFileName, Path("english.ZVR"));
+  EXPECT_NE(ReadAll(Path("si.ZVR")).find("[Trapezoidal]"), std::string::npos);
+  EXPECT_EQ(ReadAll(Path("english.ZVR")).find("[Trapezoidal]"), std::string::npos);
+  EXPECT_EQ(ProjectAsReadPath(si), Path("si.tmp.read"));
+  EXPECT_EQ(ProjectAsReadPath(english), Path("english.tmp.read"));
+
+  // A change in one working copy is that run's alone, and so is its write.
+  Write(si.WorkingProjectFile, TrapSection("FlowRate=200.0", "FlowRate=270.0"));
+  EXPECT_TRUE(UnsavedChanges(si));
+  EXPECT_FALSE(UnsavedChanges(english));
+  const std::string englishProject = ReadAll(Path("english.ZVR"));
+  EXPECT_EQ(WriteProjectChanges(si, false, false).Outcome, TProjectWrite::Written);
+  EXPECT_NE(ReadAll(Path("si.ZVR")).find("FlowRate=270.0"), std::string::npos);
+  EXPECT_EQ(ReadAll(Path("english.ZVR")), englishProject);
+  EXPECT_EQ(WriteProjectChanges(english, false, false).Outcome, TProjectWrite::Unchanged);
+
+  // Each settings file says its own run's options and project.
+  WriteSettings(Path("si.ini"), si, TShellSettings{});
+  WriteSettings(Path("english.ini"), english, TShellSettings{});
+  TProgramSettings readSi, readEnglish;
+  TShellSettings shell;
+  ReadSettings(Path("si.ini"), readSi, shell);
+  ReadSettings(Path("english.ini"), readEnglish, shell);
+  EXPECT_TRUE(readSi.IsMetric());
+  EXPECT_EQ(readSi.DecimalPlaces, 3);
+  EXPECT_EQ(readSi.ProjectFileName, Path("si.ZVR"));
+  EXPECT_FALSE(readEnglish.IsMetric());
+  EXPECT_EQ(readEnglish.DecimalPlaces, 2);
+  EXPECT_EQ(readEnglish.ProjectFileName, Path("english.ZVR"));
+}
+
 }  // namespace
 }  // namespace zvr::test
