@@ -24,7 +24,7 @@ struct TWindowPlacement {
   int NormPosLeft = 0, NormPosTop = 0, NormPosRight = 0, NormPosBottom = 0;
 };
 
-// What the settings file holds beyond the program-wide settings record.
+// What the settings file holds beyond the program settings (TProgramSettings).
 struct TShellSettings {
   // Read: set when the stored rectangle is usable (left < right). Write: the "Window"
   // keys are written only when set.
