@@ -35,10 +35,9 @@ inline void LogMessageBoxes() {
   };
 }
 
-// Default settings, the main window started and shown. home holds the program path the
-// settings file belongs to.
+// The main window started with default settings and shown. home holds the program path
+// the settings file belongs to.
 inline std::unique_ptr<THydraulicsForm> StartMain(const QTemporaryDir& home) {
-  ResetSettings();
   LogSettings() = {};
   auto main = std::make_unique<THydraulicsForm>(std::vector<std::string>{},
                                                 (home.path() + "/zvr").toStdString());
@@ -58,7 +57,7 @@ inline bool Activate(THydraulicsForm& main) {
 }
 
 inline void StopMain(std::unique_ptr<THydraulicsForm>& main) {
-  Settings().AutoSave = false;
+  main->Program().AutoSave = false;
   main.reset();
 }
 

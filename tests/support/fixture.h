@@ -1,4 +1,5 @@
-// Shared test fixture: default settings, no presenter, a scratch folder per test.
+// Shared test fixture: default program settings of its own, no presenter, a scratch
+// folder per test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@ class CoreTest : public ::testing::Test {
   void SetUp() override {
     CloseLogFile();
     CloseDebugFile();
-    ResetSettings();
     LogSettings() = {};
     DetailTableSetup() = {};
     SetErrorPresenter([this](TMsgType type, const std::string& message) {
@@ -46,7 +46,6 @@ class CoreTest : public ::testing::Test {
     CloseLogFile();
     CloseDebugFile();
     SetErrorPresenter({});
-    ResetSettings();
     LogSettings() = {};
     DetailTableSetup() = {};
     std::filesystem::remove_all(dir);
@@ -68,6 +67,7 @@ class CoreTest : public ::testing::Test {
   // The test expects error boxes and checks them itself.
   void ExpectBoxes() { expectBoxes = true; }
 
+  TProgramSettings program;  // the options and files the routines under test are given
   std::vector<std::pair<TMsgType, std::string>> shown;
   bool expectBoxes = false;
   std::filesystem::path dir;

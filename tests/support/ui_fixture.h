@@ -44,7 +44,6 @@ class TUiFixture {
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Path("config")));
     CloseLogFile();
     CloseDebugFile();
-    ResetSettings();
     LogSettings() = {};
     DetailTableSetup() = {};
     Dialogs().Message = [this](QWidget*, TBoxKind kind, const QString&, const QString& text) {
@@ -74,7 +73,6 @@ class TUiFixture {
     SetErrorPresenter({});
     CloseLogFile();
     CloseDebugFile();
-    ResetSettings();
     LogSettings() = {};
     DetailTableSetup() = {};
     if (stateHome_.isNull())
@@ -93,6 +91,8 @@ class TUiFixture {
     return (std::filesystem::path(dir.path().toStdString()) / name).string();
   }
   std::string ProgramPath() const { return Path("zvr"); }
+  // The started main window's program settings.
+  TProgramSettings& Program() { return main->Program(); }
 
   // Creates and starts the main window, shows it and waits until it is active.
   THydraulicsForm& StartMain(const std::vector<std::string>& args = {}) {

@@ -49,14 +49,6 @@ TEST_F(VerificationTest, CheckerRejectsAValueBeyondItsTolerance) {
   EXPECT_NE(VerificationDocument(cases).find("**FAIL**"), std::string::npos);
 }
 
-TEST_F(VerificationTest, CasesLeaveTheSettingsAlone) {
-  Settings().MetricUnits = 1;
-  Settings().DecimalPlaces = 3;
-  VerificationCases();
-  EXPECT_EQ(Settings().MetricUnits, 1);
-  EXPECT_EQ(Settings().DecimalPlaces, 3);
-}
-
 TEST_F(VerificationTest, CommittedDocumentIsUpToDate) {
   // Run `make verification` after a change to the computations and commit the result.
   EXPECT_EQ(ReadAll(ZVR_VERIFICATION_DOC), VerificationDocument(VerificationCases()));

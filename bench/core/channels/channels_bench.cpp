@@ -16,7 +16,6 @@ namespace zvr {
 namespace {
 
 TStructure LargestRecord(TStructureKind kind) {
-  ResetSettings();
   TStructure s;
   if (kind == TStructureKind::Trapezoidal) {
     InitTrapFields(s);

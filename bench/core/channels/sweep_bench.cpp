@@ -123,7 +123,6 @@ double SweepOneUnitSystem(TStructureKind kind, int page, bool metric, std::int64
 
 void Sweep(benchmark::State& state, TStructureKind kind, int page) {
   SetErrorPresenter({});
-  ResetSettings();
   double slowest = 0;
   std::int64_t runs = 0;
   std::int64_t errors = 0;
@@ -134,7 +133,6 @@ void Sweep(benchmark::State& state, TStructureKind kind, int page) {
   // Pages of one round (both unit systems) that end with an error note, as the test counts.
   state.counters["error_pages"] = static_cast<double>(errors / state.iterations());
   state.counters["max_page_ms"] = 1000 * slowest;
-  ResetSettings();
 }
 
 constexpr auto kTrap = TStructureKind::Trapezoidal;

@@ -18,7 +18,6 @@ using namespace zvr;
 // The default culvert with 99 increments: 100 rows, flows 1 to 991 cfs in steps of 10
 // and tailwaters 0 to 9.9 ft: inlet and outlet control, backwater and full flow.
 TStructure HundredRows(TStructureKind kind) {
-  ResetSettings();
   TStructure s;
   if (kind == TStructureKind::Pipe) {
     InitPipeFields(s);

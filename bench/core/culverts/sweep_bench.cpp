@@ -78,7 +78,6 @@ double CurveAndReport(TStructure& s, TStructureKind kind, std::vector<std::strin
 // Settings as the test's fixture leaves them, and error boxes dropped.
 void Prepare() {
   SetErrorPresenter({});
-  ResetSettings();
 }
 
 // The random sweep: count curves from seed, unit systems and decimals alternating.

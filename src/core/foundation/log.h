@@ -20,7 +20,8 @@ std::string ProgramLine();
 
 // How the message log and the debug trace are set up: at start-up from the command line,
 // and by the debug menu between computations. Computations only read it; the trace's
-// indentation and timer belong to the thread that writes (log.cpp).
+// indentation and timer belong to the thread that writes (log.cpp). One per process, as
+// the log and trace files it switches are: no part of the program settings object.
 struct TLogSettings {
   bool LogEnabled = false;    // lines are written to the message log
   bool DebugEnabled = false;  // debug mode

@@ -1,6 +1,6 @@
-// The desktop program's options, files and current structure: one record for the whole
-// run. No computation reads it: the record and the session carry what they need.
-// Tests reset it with ResetSettings() in their fixture.
+// The program's options, files and current structure: a record its owner (the main
+// window, a test) makes and hands to the file routines. No computation reads it: the
+// structure record and the session carry what they need.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +23,8 @@ struct TProgramSettings {
   std::string WorkingProjectFile; // temporary working copy of the project
   std::string SettingsFileName;   // settings file
   std::string ProgramFileName = "zvr";  // the program's file name (temporary-file prefix)
+
+  bool IsMetric() const { return MetricUnits != 0; }
 };
-
-// The one instance.
-TProgramSettings& Settings();
-
-// Back to the defaults above (tests call it in their fixture).
-void ResetSettings();
-
-inline bool IsMetric() { return Settings().MetricUnits != 0; }
 
 }  // namespace zvr

@@ -126,7 +126,7 @@ TGraphForm::TGraphForm(const TGraphData& graphData, const TWindowHost& host, QWi
   {
     Busy(true);
     const TScopeGuard busy([this] { Busy(false); });
-    ReadChartOptions(Settings().WorkingProjectFile, graph_);
+    ReadChartOptions(host_.Program->WorkingProjectFile, graph_);
   }
   stored_ = graph_.Options;
   if (host_.Printer != nullptr)
@@ -162,7 +162,8 @@ void TGraphForm::WriteOptions() {
     if (graph_.Options == stored_) return;
     Busy(true);
     const TScopeGuard busy([this] { Busy(false); });
-    if (WriteChartOptions(Settings().WorkingProjectFile, graph_.Options)) stored_ = graph_.Options;
+    if (WriteChartOptions(host_.Program->WorkingProjectFile, graph_.Options))
+      stored_ = graph_.Options;
   } catch (const std::exception& e) {
     ReportError(e, TMsgType::Error, "FormDestroy", "Graph", false);
   }
@@ -513,8 +514,8 @@ void TGraphForm::ExportImageClick() {
 
 QString TGraphForm::ProposedImagePath() const {
   const std::string folder = host_.DialogFolder ? host_.DialogFolder(TFileKind::Image) : "";
-  const std::string name = ProposedFileName(Settings().ProjectFileName, graph_.Data.StructureName,
-                                            graph_.Data.PageName, "png");
+  const std::string name = ProposedFileName(host_.Program->ProjectFileName,
+                                            graph_.Data.StructureName, graph_.Data.PageName, "png");
   return Q((std::filesystem::path(folder) / name).string());
 }
 

@@ -37,6 +37,12 @@ void THydraulicsForm::ShowDataRange() {
   status_->SetResourceText(Q(session_->RangeText));
 }
 
+void THydraulicsForm::OptionsToSession() {
+  session_->Record.Units = UnitSystem(program_.IsMetric());
+  session_->Record.DecimalPlaces = program_.DecimalPlaces;
+  session_->AutoCompute = program_.AutoCompute;
+}
+
 bool THydraulicsForm::event(QEvent* event) {
   // Hints reach the status line, long part only; the status bar's own message is not used.
   if (event->type() == QEvent::StatusTip) {

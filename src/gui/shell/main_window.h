@@ -25,6 +25,7 @@
 #include "files/project_file.h"
 #include "files/settings_file.h"
 #include "foundation/command_line.h"
+#include "foundation/settings.h"
 #include "foundation/structure.h"
 #include "session/session.h"
 #include "graphs/graph_form.h"
@@ -108,6 +109,8 @@ class THydraulicsForm : public QMainWindow {
   TBZStatus& Status() { return *status_; }
   TStructure& Structure() { return session_->Record; }
   TSession& Session() { return *session_; }
+  // The program's options, files and current structure, this window's own.
+  TProgramSettings& Program() { return program_; }
   QAction* StructureAction(TStructureKind kind) const;
   QMenu& FileMenu() { return *fileMenu_; }
   QMenu& StructuresMenu() { return *structuresMenu_; }
@@ -137,6 +140,8 @@ class THydraulicsForm : public QMainWindow {
   void EnableMainMenus(bool on);
   // Shows the session's range text in the resource panel at once, whatever the panel's display.
   void ShowDataRange();
+  // The options the session carries, from program_: units, decimal places, auto-compute.
+  void OptionsToSession();
 
   // startup.cpp
   // The first start's size: the structure windows' content where the screen has room.
@@ -192,6 +197,7 @@ class THydraulicsForm : public QMainWindow {
   std::string settingsPath_;
   std::map<TFileKind, std::string> lastFolders_;  // chosen in this run, by kind
   TTempFiles files_;
+  TProgramSettings program_;
   TShellSettings shell_;
   std::unique_ptr<TSession> session_;  // the structure windows' one session
   // Nothing is written to the project file at exit: the user chose not to create one,

@@ -28,6 +28,7 @@ void THydraulicsForm::BuildHost() {
     QApplication::processEvents();
   };
   host_.ShowMeter = [this](bool on) { status_->ProgressMeter().setVisible(on); };
+  host_.Program = &program_;
   host_.Printer = printer_.get();
   host_.PrintSetup = [this] { PrintSetup(); };
   host_.PageSetup = [this]() -> TPageSetup& { return *pageSetup_; };
@@ -47,7 +48,7 @@ TStructureForm* THydraulicsForm::Form(TStructureKind kind) const {
 }
 
 TStructureForm* THydraulicsForm::ActiveForm() const {
-  const TStructureKind kind = Settings().CurrentStructure;
+  const TStructureKind kind = program_.CurrentStructure;
   QAction* action = StructureAction(kind);
   return action != nullptr && action->isChecked() ? Form(kind) : nullptr;
 }
@@ -58,7 +59,7 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
   const QString name = kind && Form(*kind) != nullptr ? Form(*kind)->StructureName() : QString();
   {
     const auto debug = DebugScope(LogSettings().DebugEnabled, "ChangeForm", true);
-    TProgramSettings& s = Settings();
+    TProgramSettings& s = program_;
     LeaveInput(*session_);
     status_->SetDataRange({});
     status_->ShowResource();
@@ -83,9 +84,7 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
         s.CurrentStructure = *kind;
         item->setChecked(true);
         // The window activated reads the project in the program's units and decimals.
-        session_->Record.Units = UnitSystem(IsMetric());
-        session_->Record.DecimalPlaces = s.DecimalPlaces;
-        session_->AutoCompute = s.AutoCompute;
+        OptionsToSession();
         session_->Record.RecomputeNeeded = true;
         QMdiSubWindow* sub = subWindows_[IndexOf(*kind)];
         sub->showMaximized();
@@ -204,7 +203,7 @@ void THydraulicsForm::TakeOverEnded(QWidget* child) {
         active->showMaximized();
         SubWindowActivated(active);
       }
-      ChangeForm(Settings().CurrentStructure);
+      ChangeForm(program_.CurrentStructure);
     }
     if (exitAfterPrint_) {
       exitAfterPrint_ = false;

@@ -200,7 +200,7 @@ void THydraulicsForm::BuildEditMenu() {
       request.Save = true;
       request.Title = "Export Table";
       request.Folder = DialogFolder(TFileKind::Table);
-      request.FileName = ProposedFileName(Settings().ProjectFileName,
+      request.FileName = ProposedFileName(program_.ProjectFileName,
                                           ActiveForm()->StructureName().toStdString(),
                                           PageCaption(*ActiveForm()), "csv");
       request.DefaultExt = "csv";
@@ -275,19 +275,19 @@ void THydraulicsForm::ComputeClick() {
 
 void THydraulicsForm::Customize() {
   if (!CommitEntry()) return;
-  TProgramSettings& s = Settings();
+  TProgramSettings& s = program_;
   TCustomizeDlg dialog(this);
   SetHelpContext(&dialog, 41);
-  dialog.SetOptions(IsMetric(), s.DecimalPlaces, s.AutoCompute, s.AutoSave);
+  dialog.SetOptions(s.IsMetric(), s.DecimalPlaces, s.AutoCompute, s.AutoSave);
   if (ExecCustomize(dialog) != QDialog::Accepted) return;
   try {
     TStructureForm* form = ActiveForm();
     TStructure& record = session_->Record;
     const bool metric = dialog.Metric();
-    if (metric != IsMetric()) {
+    if (metric != s.IsMetric()) {
       record.RecomputeNeeded = false;
       s.MetricUnits = metric ? 1 : 0;
-      record.Units = UnitSystem(metric);
+      OptionsToSession();
       if (form != nullptr) form->ChangeUnits();
       record.RecomputeNeeded = true;
     }
@@ -295,12 +295,12 @@ void THydraulicsForm::Customize() {
     if (dp != s.DecimalPlaces) {
       record.RecomputeNeeded = false;
       s.DecimalPlaces = dp;
-      record.DecimalPlaces = dp;
+      OptionsToSession();
       if (form != nullptr) form->UpdateDecimalPlaces();
       record.RecomputeNeeded = true;
     }
     s.AutoCompute = dialog.AutoCompute();
-    session_->AutoCompute = s.AutoCompute;
+    OptionsToSession();
     s.AutoSave = dialog.AutoSave();
     if (form != nullptr) form->UpdateOutputData(false);
   } catch (const std::exception& e) {

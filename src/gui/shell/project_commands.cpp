@@ -34,22 +34,25 @@ void THydraulicsForm::SetMainCaption(const std::string& projectFileName) {
 
 void THydraulicsForm::NewProjectClick() {
   if (!CommitEntry()) return;
-  Guarded("NewProject1Click", "New Project", [this] { NewProject(ProjectCallbacks()); });
+  Guarded("NewProject1Click", "New Project", [this] { NewProject(program_, ProjectCallbacks()); });
 }
 
 void THydraulicsForm::OpenProjectClick() {
   if (!CommitEntry()) return;
-  Guarded("OpenProject1Click", "Open Project", [this] { OpenProject(ProjectCallbacks()); });
+  Guarded("OpenProject1Click", "Open Project",
+          [this] { OpenProject(program_, ProjectCallbacks()); });
 }
 
 void THydraulicsForm::SaveProjectClick() {
   if (!CommitEntry()) return;
-  Guarded("SaveProject1Click", "Save Project", [this] { SaveProject(ProjectCallbacks()); });
+  Guarded("SaveProject1Click", "Save Project",
+          [this] { SaveProject(program_, ProjectCallbacks()); });
 }
 
 void THydraulicsForm::SaveProjectAsClick() {
   if (!CommitEntry()) return;
-  Guarded("SaveProjectAs1Click", "Save Project As", [this] { SaveProjectAs(ProjectCallbacks()); });
+  Guarded("SaveProjectAs1Click", "Save Project As",
+          [this] { SaveProjectAs(program_, ProjectCallbacks()); });
 }
 
 TProjectCallbacks THydraulicsForm::ProjectCallbacks() {
@@ -70,7 +73,7 @@ TProjectCallbacks THydraulicsForm::ProjectCallbacks() {
   cb.WriteProjectData = [this](const std::string& path) {
     if (TStructureForm* form = ActiveForm()) form->WriteProjectData(path);
   };
-  cb.SetMainCaption = [this] { SetMainCaption(Settings().ProjectFileName); };
+  cb.SetMainCaption = [this] { SetMainCaption(program_.ProjectFileName); };
   cb.SetBusy = [this](bool busy) { status_->SetBusy(busy); };
   cb.AskSaveChanges = [this](const std::string& name) {
     return AskSaveDiscardCancel(QStringLiteral("Save changes to %1?").arg(Q(name)));
@@ -106,7 +109,7 @@ void THydraulicsForm::closeEvent(QCloseEvent* event) {
 }
 
 void THydraulicsForm::CloseQuery(QCloseEvent* event) {
-  TProgramSettings& s = Settings();
+  TProgramSettings& s = program_;
   // The session is ending: EndSession has kept the work, nothing is asked.
   if (ending_) {
     event->accept();
@@ -129,7 +132,7 @@ void THydraulicsForm::CloseQuery(QCloseEvent* event) {
     // Only what the user chose to save reaches the project file.
     bool close = false;
     Guarded("FormCloseQuery", "Save Project",
-            [&] { close = SaveChangesFirst(ProjectCallbacks()); });
+            [&] { close = SaveChangesFirst(program_, ProjectCallbacks()); });
     if (ending_) return;  // the session ended while a question was open
     discardProject_ = close;
     event->setAccepted(close);
@@ -160,7 +163,7 @@ void THydraulicsForm::CloseQuery(QCloseEvent* event) {
   // and answered.
   TCloseSave saved = TCloseSave::Stay;
   Guarded("FormCloseQuery", "Save Project",
-          [&] { saved = SaveBeforeLeaving(ProjectCallbacks()); });
+          [&] { saved = SaveBeforeLeaving(program_, ProjectCallbacks()); });
   if (ending_) return;
   discardProject_ = saved != TCloseSave::Stay;
   event->setAccepted(saved != TCloseSave::Stay);
@@ -169,7 +172,7 @@ void THydraulicsForm::CloseQuery(QCloseEvent* event) {
 void THydraulicsForm::EndSession() {
   if (ending_) return;
   ending_ = true;
-  TProgramSettings& s = Settings();
+  TProgramSettings& s = program_;
   session_->CancelRequested = true;
   // Nothing may wait for an answer now: boxes reach the message log only, questions
   // count as Cancel, and a dialog open now gives up.
@@ -193,14 +196,14 @@ void THydraulicsForm::EndSession() {
   // Saved as at any exit, where that needs no question; else kept for the next start.
   bool saved = false;
   if (s.AutoSave && IsPlainExistingFile(s.ProjectFileName)) {
-    const TProjectWriteResult result = WriteProjectChanges(false, false);
+    const TProjectWriteResult result = WriteProjectChanges(program_, false, false);
     saved = result.Outcome == TProjectWrite::Written || result.Outcome == TProjectWrite::Unchanged;
     if (result.Outcome == TProjectWrite::Failed)
       ReportError(result.Failure, TMsgType::Error, "EndSession", "Copy File", false);
   }
   try {
-    if (!saved && UnsavedChanges()) {
-      const std::string kept = WriteRecoveryFile();
+    if (!saved && UnsavedChanges(program_)) {
+      const std::string kept = WriteRecoveryFile(program_);
       WriteLogLine("  Unsaved inputs kept in " + kept);
     }
   } catch (const std::exception& e) {
@@ -217,7 +220,7 @@ std::string THydraulicsForm::DialogFolder(TFileKind kind) const {
   const std::string last =
       found != lastFolders_.end() ? found->second : ReadLastFolder(settingsPath_, kind);
   if (!last.empty() && fs::is_directory(last, error)) return last;
-  const std::string folder = fs::path(Settings().ProjectFileName).parent_path().string();
+  const std::string folder = fs::path(program_.ProjectFileName).parent_path().string();
   if (!folder.empty() && fs::is_directory(folder, error) &&
       !fs::equivalent(folder, programFolder_, error))
     return folder;

@@ -67,9 +67,9 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
 
   const fs::path program = fs::absolute(fs::path(programPath));
   programFolder_ = program.parent_path().string() + "/";
-  Settings().ProgramFileName = program.filename().string();
+  program_.ProgramFileName = program.filename().string();
 
-  files_ = StartFiles(args_);
+  files_ = StartFiles(program_, args_);
 
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName("MDIArea");
@@ -90,13 +90,8 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
     status_->ShowResource();
   });
 
-  TProgramSettings& s = Settings();
+  TProgramSettings& s = program_;
   s.ProjectFileName = programFolder_ + "*" + ".ZVR";
-  s.CurrentStructure = TStructureKind::Trapezoidal;
-  s.MetricUnits = 0;
-  s.DecimalPlaces = 2;
-  s.AutoSave = true;
-  s.AutoCompute = true;
   shell_ = TShellSettings{};
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   session_ = std::make_unique<TSession>();
@@ -108,7 +103,7 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
     WriteDebugLine("iniName=" + settingsPath_);
     WriteDebugLine("ProjectName=" + s.ProjectFileName);
   }
-  ReadSettings(settingsPath_, shell_);
+  ReadSettings(settingsPath_, program_, shell_);
   status_->SetResourceDisplay(shell_.Resource);
   if (shell_.Placement) {
     // The screens may have changed since: the rectangle goes onto the screen it is on, or
@@ -137,12 +132,12 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
       // reported by the file helpers
     }
   }
-  DropUnreadableProject();
+  DropUnreadableProject(program_);
   // The project opens on a structure it holds, not on the one the last run showed: with
   // two instances, the settings' structure may be the other one's, of another project.
   if (IsPlainExistingFile(s.ProjectFileName))
     s.CurrentStructure = ProjectStructure(s.ProjectFileName, s.CurrentStructure);
-  KeepWorkingCopyAsRead();
+  KeepWorkingCopyAsRead(program_);
   OfferRecovery();
   status_->StartResourceTimer();
 
@@ -168,7 +163,7 @@ THydraulicsForm::~THydraulicsForm() {
   delete pageSetup_;
   pageSetup_ = nullptr;
   session_.reset();
-  if (discardProject_ || ending_) RemoveFile(Settings().WorkingProjectFile, false);
+  if (discardProject_ || ending_) RemoveFile(program_.WorkingProjectFile, false);
   shell_.Resource = status_->ResourceDisplay();
   const QRect normal = normalGeometry();
   if (normal.isValid()) {
@@ -181,7 +176,7 @@ THydraulicsForm::~THydraulicsForm() {
     shell_.Placement = p;
   }
   try {
-    ExitFiles(files_, settingsPath_, shell_, args_);
+    ExitFiles(program_, files_, settingsPath_, shell_, args_);
   } catch (const std::exception& e) {
     ReportError(e, TMsgType::Error, "FormDestroy", "Exit", false);
   }
@@ -192,7 +187,7 @@ THydraulicsForm::~THydraulicsForm() {
 }
 
 void THydraulicsForm::Start() {
-  auto splash = std::make_unique<TSplashForm>(*status_, Settings().CurrentStructure);
+  auto splash = std::make_unique<TSplashForm>(*status_, program_.CurrentStructure);
   pageSetup_ = new TPageSetup(this, settingsPath_, [this](const std::string& range) {
     status_->SetDataRange(Q(range));
     status_->SetResourceText(Q(range));
@@ -218,7 +213,7 @@ void THydraulicsForm::Start() {
   status_->SetBusy(true);
   splash->show();
   QApplication::processEvents();
-  ChangeForm(Settings().CurrentStructure);
+  ChangeForm(program_.CurrentStructure);
   // No size stored and none given: the first start.
   if (!testAttribute(Qt::WA_Resized)) SizeForContent();
   splash.reset();
@@ -271,7 +266,7 @@ void THydraulicsForm::OfferRecovery() {
     }
     if (answer != QMessageBox::Yes) return;
     try {
-      RestoreRecovery(recovery);
+      RestoreRecovery(program_, recovery);
     } catch (const ZvrError& error) {
       ReportError(error, TMsgType::Error, "OfferRecovery", "Restore", true);
     }

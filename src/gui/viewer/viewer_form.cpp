@@ -347,7 +347,7 @@ std::string TViewerForm::ProposedName(std::string_view extension) const {
   for (std::size_t i = 0; i < reportFiles_.size(); ++i)
     if (reportFiles_[i] == shown_ && static_cast<qsizetype>(i) < pageNames_.size())
       page = pageNames_[static_cast<qsizetype>(i)];
-  return ProposedFileName(Settings().ProjectFileName, structureName_.toStdString(),
+  return ProposedFileName(host_.Program->ProjectFileName, structureName_.toStdString(),
                           page.toStdString(), extension);
 }
 

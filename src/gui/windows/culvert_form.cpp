@@ -21,7 +21,7 @@ TCulvertForm::TCulvertForm(TStructureKind kind, TSession& session, const TWindow
 // The current culvert writes its section at the end only with AutoSave on; the working
 // copy otherwise keeps what the last deactivation wrote.
 TCulvertForm::~TCulvertForm() {
-  if (Settings().AutoSave) DeactivateOnDestruction();
+  if (host_.Program->AutoSave) DeactivateOnDestruction();
   if (DebugTraceOn(0)) WriteDebugLine("  Freed");
 }
 

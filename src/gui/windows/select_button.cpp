@@ -82,7 +82,7 @@ void TSelectButton::Select() {
   exited_ = false;
   TEntryField& target = scale_ != nullptr ? *scale_ : *field_;
   try {
-    TCoefficientForm form(def_.kind, caller_, window());
+    TCoefficientForm form(def_.kind, caller_, window_.WorkingCopy, window());
     if (form.Execute() == QDialog::Accepted) {
       switch (def_.kind) {
         case TSelectKind::ManningN:

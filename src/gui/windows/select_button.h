@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <string>
 
 #include "coefficients/coefficient_choice.h"
 #include "foundation/structure.h"
@@ -24,6 +25,8 @@ struct TSelectWindow {
   std::function<void(TEntryField& field)> Stored;
   // UpdateOutputData of the current page, forced.
   std::function<void()> Recompute;
+  // The working copy, where the coefficient dialog finds and keeps its choice.
+  std::string WorkingCopy;
 };
 
 class TSelectButton : public QPushButton {

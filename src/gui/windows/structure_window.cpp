@@ -390,7 +390,7 @@ void TStructureWindow::ActivateForm() {
   InitStructureFields(s_, Kind());
   current_ = true;
   EnablePageKeys(true);
-  ReadProjectData(Settings().WorkingProjectFile);
+  ReadProjectData(host_.Program->WorkingProjectFile);
   ShowTitle();
   show();
 }
@@ -426,7 +426,7 @@ void TStructureWindow::DeactivateForm() {
       LeaveInput(session_);
       setEnabled(false);
     });
-    WriteProjectData(Settings().WorkingProjectFile);
+    WriteProjectData(host_.Program->WorkingProjectFile);
   }
   if (Kind() == TStructureKind::Circular && DebugTraceOn(0)) WriteDebugLine("  InActive");
 }
@@ -476,7 +476,7 @@ void TStructureWindow::ReadProjectData(const std::string& path) {
 void TStructureWindow::ShowChangedValues(const std::string& path, const TSectionRead& read) {
   if (read.Changed.empty()) return;
   // The working copy stands for the project the user opened.
-  const TProgramSettings& settings = Settings();
+  const TProgramSettings& settings = *host_.Program;
   const std::string file = path == settings.WorkingProjectFile && HasNoWildcard(settings.ProjectFileName)
                                ? settings.ProjectFileName
                                : path;
@@ -764,7 +764,8 @@ void TStructureWindow::AddSelectButtons(int page, TEntryField& last, QGridLayout
         [this, place = std::string(def.name) + "Exit"] {
           if (destroying_) return;
           Guarded(place.c_str(), "Compute", [&] { UpdateOutputData(page_, true); });
-        }};
+        },
+        host_.Program->WorkingProjectFile};
     auto* button = new TSelectButton(def, Kind(), session_, *field, second, window,
                                      field->parentWidget());
     auto rowOf = [&grid](QWidget* widget) {

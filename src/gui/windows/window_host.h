@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/dialog_files.h"
+#include "foundation/settings.h"
 
 class QMenu;
 class QPrinter;
@@ -36,6 +37,8 @@ struct TWindowHost {
   std::function<void(const QString& text)> SetTitlePanel;
   std::function<void(int percent)> SetMeter;  // the status bar's progress meter, 0 to 100
   std::function<void(bool on)> ShowMeter;
+  // The main window's options and files (the project, its working copy).
+  const TProgramSettings* Program = nullptr;
   // The printer chosen at start-up, shared by every print job, and its set-up dialog.
   QPrinter* Printer = nullptr;
   std::function<void()> PrintSetup;

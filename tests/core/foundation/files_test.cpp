@@ -321,7 +321,7 @@ TEST_F(FilesTest, DevicesAndPipesAreNoPlainFiles) {
 // process's folder, another host's, a kept one and a young one without owner stay.
 TEST_F(FilesTest, AbandonedTemporaryFoldersAreRemovedAtTheNextStart) {
   setenv("TMPDIR", dir.c_str(), 1);
-  Settings().ProgramFileName = "zvr";
+  program.ProgramFileName = "zvr";
   const pid_t child = fork();
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);  // a process id that no longer runs
@@ -378,7 +378,7 @@ TEST_F(FilesTest, AbandonedTemporaryFoldersAreRemovedAtTheNextStart) {
 // the names go is the order the kernel reports them.
 TEST_F(FilesTest, CleanUpDeletesTheOwnerFileLast) {
   setenv("TMPDIR", dir.c_str(), 1);
-  Settings().ProgramFileName = "zvr";
+  program.ProgramFileName = "zvr";
   RemoveTempFolder();
   const std::string made = TempFolder();
   unsetenv("TMPDIR");

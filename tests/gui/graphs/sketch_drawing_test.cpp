@@ -136,14 +136,8 @@ class SketchDrawingTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    ResetSettings();
-    LogSettings() = {};
-  }
-  void cleanup() {
-    ResetSettings();
-    LogSettings() = {};
-  }
+  void init() { LogSettings() = {}; }
+  void cleanup() { LogSettings() = {}; }
 
   void paintsEveryPage_data() { AddPageRows(); }
   void paintsEveryPage() {

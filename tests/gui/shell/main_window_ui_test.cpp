@@ -137,13 +137,13 @@ class MainWindowTest : public QObject {
   void startsWithDefaultsWithoutSettingsFile() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    QVERIFY(!IsMetric());
-    QCOMPARE(Settings().DecimalPlaces, 2);
-    QVERIFY(Settings().AutoSave);
-    QVERIFY(Settings().AutoCompute);
+    QVERIFY(!f.Program().IsMetric());
+    QCOMPARE(f.Program().DecimalPlaces, 2);
+    QVERIFY(f.Program().AutoSave);
+    QVERIFY(f.Program().AutoCompute);
     QVERIFY(main.StructureAction(TStructureKind::Trapezoidal)->isChecked());
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
-    QVERIFY(Settings().ProjectFileName.find('*') != std::string::npos);
+    QVERIFY(f.Program().ProjectFileName.find('*') != std::string::npos);
     QVERIFY(!main.Action("LogOn")->isVisible());
     QVERIFY(!main.Action("Debug")->isVisible());
     QVERIFY(LogSettings().LogEnabled);
@@ -171,8 +171,8 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     WriteText(f.Path("zvr.ini"), SettingsText("1.0", "DecimalPlaces=3\r\nUnitsOfMeasurement=Metric\r\n"));
     f.StartMain();
-    QCOMPARE(Settings().DecimalPlaces, 2);
-    QVERIFY(!IsMetric());
+    QCOMPARE(f.Program().DecimalPlaces, 2);
+    QVERIFY(!f.Program().IsMetric());
   }
 
   void settingsAreReadAndWrittenAtExit() {
@@ -182,7 +182,7 @@ class MainWindowTest : public QObject {
                                     "AutoSave=0\r\n") +
                   "[Project]\r\nStructure=1\r\n");
     THydraulicsForm& main = f.StartMain();
-    QVERIFY(IsMetric());  // only "English" itself means English units
+    QVERIFY(f.Program().IsMetric());  // only "English" itself means English units
     QVERIFY(main.StructureAction(TStructureKind::Circular)->isChecked());
     QCOMPARE(main.Status().ResourceDisplay(), int(kDateTime));
     QCOMPARE(main.Status().TimerInterval(), 45000);
@@ -194,7 +194,7 @@ class MainWindowTest : public QObject {
     };
     main.Customize();
     QVERIFY(threeShown);
-    QCOMPARE(Settings().DecimalPlaces, 3);
+    QCOMPARE(f.Program().DecimalPlaces, 3);
     QVERIFY(f.CloseMain());  // AutoSave off: no question
     QVERIFY(f.questions.empty());
     const std::string ini = ReadAll(f.Path("zvr.ini"));
@@ -268,7 +268,7 @@ class MainWindowTest : public QObject {
     fs::create_directories(f.Path("home/Documents"));
     fs::create_directories(f.Path("work"));
     THydraulicsForm& main = f.StartMain();
-    QCOMPARE(fs::path(Settings().ProjectFileName).parent_path(), fs::path(f.Path("")).parent_path());
+    QCOMPARE(fs::path(f.Program().ProjectFileName).parent_path(), fs::path(f.Path("")).parent_path());
     main.OpenProjectClick();  // cancelled: no folder is remembered
     f.fileAnswers.push_back(f.Path("work/a.ZVR"));
     main.SaveProjectClick();
@@ -302,7 +302,7 @@ class MainWindowTest : public QObject {
     f.answers.push_back(QMessageBox::StandardButton(answer));
     const std::string project = f.Path("closed.ZVR");
     if (giveName) f.fileAnswers.push_back(project);
-    const std::string working = Settings().WorkingProjectFile;
+    const std::string working = f.Program().WorkingProjectFile;
     QCOMPARE(f.CloseMain(), closed);
     QCOMPARE(f.questions.size(), std::size_t(1));
     QVERIFY(f.questions[0].startsWith("Project file does not exist. \nDo you want to create one?"));
@@ -352,7 +352,7 @@ class MainWindowTest : public QObject {
       return int(QDialog::Accepted);
     };
     main.Customize();
-    QVERIFY(!Settings().AutoSave);
+    QVERIFY(!f.Program().AutoSave);
     const auto written = fs::last_write_time(project);
     if (change == "type") TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "270");
     if (change == "reset") main.Action("ResetData")->trigger();
@@ -400,13 +400,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(firstText.find("Input.FlowRate=500.0") != std::string::npos, answer == QMessageBox::Save);
     if (answer == QMessageBox::Cancel) {
       QCOMPARE(s.Inputs[trap::kFlowRate].Value, 500.0);
-      QCOMPARE(Settings().ProjectFileName, first);
+      QCOMPARE(f.Program().ProjectFileName, first);
       QCOMPARE(f.fileRequests.size(), dialogs);
       return;
     }
     QCOMPARE(s.Inputs[trap::kFlowRate].Value, 200.0);
     QCOMPARE(s.Inputs[trap::kManningN].Value, open ? 0.03 : 0.04);
-    QCOMPARE(Settings().ProjectFileName.find('*') == std::string::npos, open);
+    QCOMPARE(f.Program().ProjectFileName.find('*') == std::string::npos, open);
   }
 
   // A project with one unreadable value is refused whole, on Open and at start-up; the
@@ -430,7 +430,7 @@ class MainWindowTest : public QObject {
                                                           "\", section [Trapezoidal], key "
                                                           "\"Input.FlowRate\": 'abc' is not a valid "
                                                           "floating point value"));
-      QCOMPARE(Settings().ProjectFileName, good);
+      QCOMPARE(f.Program().ProjectFileName, good);
       QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (good.ZVR)"));
       QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 260.0);
       QCOMPARE(Trap(main).Field(0, trap::kFlowRate)->text(), QStringLiteral("260.00"));
@@ -457,7 +457,7 @@ class MainWindowTest : public QObject {
     WriteTrapProject(project, 0.03);
     THydraulicsForm& main = f.StartMain({"/Project:" + project});
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (MyProject.ZVR)"));
-    QCOMPARE(Settings().ProjectFileName, project);
+    QCOMPARE(f.Program().ProjectFileName, project);
     QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, 0.03);
   }
 
@@ -472,12 +472,12 @@ class MainWindowTest : public QObject {
       alarm(30);
       THydraulicsForm& main = f.StartMain({"/Project:" + project});
       alarm(0);
-      QVERIFY(Settings().ProjectFileName != project);
+      QVERIFY(f.Program().ProjectFileName != project);
       QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
       QCOMPARE(f.messages.size(), std::size_t{1});
       QVERIFY2(f.messages[0].text.contains(name[0] == '/' ? "is a device" : "is a pipe"),
                qPrintable(f.messages[0].text));
-      QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
+      QCOMPARE(ReadAll(f.Program().WorkingProjectFile), std::string());
     }
   }
 
@@ -497,7 +497,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
     QCOMPARE(trap.Field(0, trap::kFlowRate)->text(), QStringLiteral("200.00"));
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
-    QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
+    QCOMPARE(ReadAll(f.Program().WorkingProjectFile), std::string());
     main.ChangeForm(TStructureKind::Circular);
     QCOMPARE(main.Structure().Inputs[circ::kFlowRate].Value, 100.0);
     main.ChangeForm(TStructureKind::Trapezoidal);
@@ -513,7 +513,7 @@ class MainWindowTest : public QObject {
     TypeAndTab(trap.Field(0, trap::kFlowRate), "270");
     f.fileAnswers.push_back(fresh);
     main.Action("SaveProjectAs")->trigger();
-    QCOMPARE(Settings().ProjectFileName, fresh);
+    QCOMPARE(f.Program().ProjectFileName, fresh);
     QVERIFY(ReadAll(fresh).find("Input.FlowRate=270.0000000") != std::string::npos);
     const std::size_t dialogs = f.fileRequests.size();
     main.Action("SaveProject")->trigger();
@@ -578,7 +578,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(flow->text(), QStringLiteral("345.000"));
       main.SaveProjectClick();
     } else {
-      Settings().AutoSave = false;
+      f.Program().AutoSave = false;
       f.answers.push_back(QMessageBox::Save);
       QVERIFY(f.CloseMain());
     }
@@ -659,7 +659,7 @@ class MainWindowTest : public QObject {
       return int(QDialog::Rejected);
     };
     main.Customize();
-    QVERIFY(!IsMetric());
+    QVERIFY(!f.Program().IsMetric());
   }
 
   void busyLightNestsAndHoldsTheTimer() {
@@ -1107,7 +1107,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!LogSettings().LogEnabled);
     const std::string debugFile =
         (fs::path(main.TempFiles()[TTempFile::DebugFolder]).parent_path() / "Debug").string();
-    const std::string working = Settings().WorkingProjectFile;
+    const std::string working = f.Program().WorkingProjectFile;
     // The About box shows the waiting picture instead of the Close button; a click closes it.
     bool picture = false;
     QTimer::singleShot(0, [&] {

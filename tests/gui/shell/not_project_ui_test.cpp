@@ -76,10 +76,10 @@ class NotProjectTest : public QObject {
     main.Action("OpenProject")->trigger();
     QCOMPARE(f.questions, std::vector<QString>{"Save changes to good.ZVR?"});
     verifyRefused(f, bad, reason);
-    QCOMPARE(Settings().ProjectFileName, good);
+    QCOMPARE(f.Program().ProjectFileName, good);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (good.ZVR)"));
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 270.0);
-    QVERIFY(Settings().AutoSave);
+    QVERIFY(f.Program().AutoSave);
     QVERIFY(f.CloseMain());
     QCOMPARE(ReadAll(bad), bytes.toStdString());
     QVERIFY(ReadAll(good).find("Input.FlowRate=270.0000000") != std::string::npos);
@@ -119,14 +119,14 @@ class NotProjectTest : public QObject {
     if (how == "double click") args = {bad};
     THydraulicsForm& main = f.StartMain(args);
     verifyRefused(f, bad, reason);
-    QVERIFY(Settings().ProjectFileName.find('*') != std::string::npos);
+    QVERIFY(f.Program().ProjectFileName.find('*') != std::string::npos);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
     // The defaults, not last.ZVR's 0.03.
     QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, 0.04);
-    QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
+    QCOMPARE(ReadAll(f.Program().WorkingProjectFile), std::string());
 
     // AutoSave is on: closing asks for a project file to create; No writes none.
-    QVERIFY(Settings().AutoSave);
+    QVERIFY(f.Program().AutoSave);
     f.answers.push_back(QMessageBox::No);
     QVERIFY(f.CloseMain());
     QCOMPARE(f.questions.size(), std::size_t(1));
@@ -159,7 +159,7 @@ class NotProjectTest : public QObject {
     const std::string project = f.Path("p.ZVR");
     WriteBytes(project, bytes.toStdString());
     THydraulicsForm& main = f.StartMain({"/PROJECT:" + project});
-    QCOMPARE(Settings().ProjectFileName, project);
+    QCOMPARE(f.Program().ProjectFileName, project);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (p.ZVR)"));
     QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, manningN);
     TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, trap::kFlowRate), "280");

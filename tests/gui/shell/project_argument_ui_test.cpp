@@ -54,7 +54,7 @@ class ProjectArgumentTest : public QObject {
     TUiFixture f;
     const std::string path = CopyExample(f, "Fossé de route.ZVR");
     f.StartMain({path});
-    QCOMPARE(Settings().ProjectFileName, path);
+    QCOMPARE(f.Program().ProjectFileName, path);
     QVERIFY(f.messages.empty());
   }
 };

@@ -232,7 +232,7 @@ class ViewerTest : public QObject {
     // zvr-cli shows the same bytes, from the section the deactivation wrote.
     QProcess cli;
     cli.start(QStringLiteral(ZVR_CLI),
-              {QStringLiteral("report"), QString::fromStdString(Settings().WorkingProjectFile),
+              {QStringLiteral("report"), QString::fromStdString(f.Program().WorkingProjectFile),
                QStringLiteral("-s"), QStringLiteral("trapezoidal"), QStringLiteral("--page"),
                QStringLiteral("all")});
     QVERIFY(cli.waitForFinished(30000));
@@ -303,7 +303,7 @@ class ViewerTest : public QObject {
     QVERIFY(!main.StructureAction(culvert)->isChecked());
     QProcess cli;
     cli.start(QStringLiteral(ZVR_CLI),
-              {QStringLiteral("report"), QString::fromStdString(Settings().WorkingProjectFile),
+              {QStringLiteral("report"), QString::fromStdString(f.Program().WorkingProjectFile),
                QStringLiteral("-s"), name});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
@@ -326,7 +326,7 @@ class ViewerTest : public QObject {
     TUiFixture f;
     f.ExpectBoxes();
     THydraulicsForm& main = f.StartMain();
-    Settings().AutoSave = false;
+    f.Program().AutoSave = false;
     CloseLogFile();
     const fs::path folder = TempFolder();
     fs::remove_all(folder);
@@ -348,7 +348,7 @@ class ViewerTest : public QObject {
   void exitWithReportOpen() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    Settings().AutoSave = false;
+    f.Program().AutoSave = false;
     main.Action("ReportButton")->trigger();
     const std::vector<std::string> files = Viewer(main)->ReportFiles();
     QVERIFY(fs::exists(files[0]));
@@ -846,7 +846,7 @@ class ViewerTest : public QObject {
     QFETCH(bool, cancel);
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    Settings().AutoSave = false;
+    f.Program().AutoSave = false;
     main.Action("ReportButton")->trigger();
     TViewerForm* viewer = Viewer(main);
     const std::vector<std::string> files = viewer->ReportFiles();

@@ -345,7 +345,7 @@ class ChannelWindowTest : public QObject {
     QVERIFY(main.StructureAction(TStructureKind::Circular)->isChecked());
     QVERIFY(!main.StructureAction(TStructureKind::Trapezoidal)->isChecked());
     QVERIFY(!trap.isEnabled());
-    const std::string copy = ReadAll(Settings().WorkingProjectFile);
+    const std::string copy = ReadAll(f.Program().WorkingProjectFile);
     QVERIFY(copy.find("[Trapezoidal]") != std::string::npos);
     QVERIFY(copy.find("Input.FlowRate=321.0000000") != std::string::npos);
     QCOMPARE(main.Structure().Inputs[circ::kFlowRate].Value, 100.0);  // circular default
@@ -388,7 +388,7 @@ class ChannelWindowTest : public QObject {
     TChannelForm& trap = ChannelWindow(main, TStructureKind::Trapezoidal);
     const TStructure& s = main.Structure();
     main.ChangeForm(TStructureKind::Circular);
-    std::ofstream(Settings().WorkingProjectFile, std::ios::binary)
+    std::ofstream(f.Program().WorkingProjectFile, std::ios::binary)
         << "[Trapezoidal]\r\nInput.ManningN=0.0300000\r\nInput.LeftSideSlope=x\r\n";
     main.ChangeForm(TStructureKind::Trapezoidal);
     QCOMPARE(f.messages.size(), std::size_t(1));
@@ -404,11 +404,11 @@ class ChannelWindowTest : public QObject {
     // The same on a later activation: the fields must not keep the values shown before.
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "250");
     main.ChangeForm(TStructureKind::Circular);
-    std::string copy = ReadAll(Settings().WorkingProjectFile);
+    std::string copy = ReadAll(f.Program().WorkingProjectFile);
     const auto at = copy.find("Input.FlowRate=250.0000000");
     QVERIFY(at != std::string::npos);
     copy.replace(at, 26, "Input.FlowRate=abc");
-    std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << copy;
+    std::ofstream(f.Program().WorkingProjectFile, std::ios::binary) << copy;
     main.ChangeForm(TStructureKind::Trapezoidal);
     QCOMPARE(f.messages.size(), std::size_t(2));
     QCOMPARE(s.Inputs[trap::kFlowRate].Value, 200.0);

@@ -48,8 +48,10 @@ void SetOptions(THydraulicsForm& main, bool metric, bool autoCompute) {
 struct TRecordingHost {
   QStringList lines;
   bool cancel = false;
+  TProgramSettings program;  // what the main window would give
   TWindowHost Host() {
     TWindowHost h;
+    h.Program = &program;
     h.CancelRequested = &cancel;
     h.SetBusy = [](bool) {};
     h.SetStatusLine = [this](const QString& text) { lines << text; };
@@ -277,7 +279,7 @@ class CulvertWindowTest : public QObject {
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 321.0);
     main.ChangeForm(TStructureKind::Circular);
     QCOMPARE(main.Structure().Inputs[circ::kFlowRate].Value, 77.0);
-    const std::string copy = ReadAll(Settings().WorkingProjectFile);
+    const std::string copy = ReadAll(f.Program().WorkingProjectFile);
     QVERIFY(copy.find("[PipeCulvert]") != std::string::npos);
     QVERIFY(copy.find("Input.Diameter=4.5000000") != std::string::npos);
     QVERIFY(copy.find("Input.Rise=5.0000000") != std::string::npos);
@@ -325,8 +327,8 @@ class CulvertWindowTest : public QObject {
     main.ChangeForm(TStructureKind::Trapezoidal);
     main.ChangeForm(TStructureKind::Pipe);
     TypeAndTab(FieldOf(form, pipe::kLength), "175");
-    Settings().AutoSave = autoSave;
-    const std::filesystem::path working = Settings().WorkingProjectFile;
+    f.Program().AutoSave = autoSave;
+    const std::filesystem::path working = f.Program().WorkingProjectFile;
     f.main.reset();  // the program's end, after the close was accepted
     const std::string copy = ReadAll(working.string());
     if (autoSave) {
@@ -389,10 +391,10 @@ class CulvertWindowTest : public QObject {
     QFETCH(bool, says);
     TUiFixture f;
     LogSettings().DebugEnabled = true;
-    Settings().WorkingProjectFile = f.Path("working.ZVR");
-    std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << "";
-    TSession s;
     TRecordingHost host;
+    host.program.WorkingProjectFile = f.Path("working.ZVR");
+    std::ofstream(host.program.WorkingProjectFile, std::ios::binary) << "";
+    TSession s;
     const TWindowHost calls = host.Host();
     std::unique_ptr<TStructureWindow> form;
     switch (TStructureKind(kind)) {
@@ -401,12 +403,12 @@ class CulvertWindowTest : public QObject {
       case TStructureKind::Trapezoidal: form = std::make_unique<TMDITrapForm>(s, calls); break;
       case TStructureKind::Circular: form = std::make_unique<TMDICircForm>(s, calls); break;
     }
-    form->ReadProjectData(Settings().WorkingProjectFile);
+    form->ReadProjectData(host.program.WorkingProjectFile);
     QCOMPARE(host.lines.contains(QStringLiteral("Reading project data...")), says);
     QCOMPARE(host.lines.last(), QString());
     LogSettings().DebugEnabled = false;
     host.lines.clear();
-    form->ReadProjectData(Settings().WorkingProjectFile);
+    form->ReadProjectData(host.program.WorkingProjectFile);
     QVERIFY(!host.lines.contains(QStringLiteral("Reading project data...")));
   }
 

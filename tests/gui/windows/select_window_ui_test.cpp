@@ -115,7 +115,7 @@ class SelectWindowTest : public QObject {
     QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(s.Table[4] != outletBefore);
     Window(main, K::Trapezoidal);  // the pipe's section goes to the working copy
-    QVERIFY(ReadAll(Settings().WorkingProjectFile).find("Input.ManningN=0.0210000") !=
+    QVERIFY(ReadAll(f.Program().WorkingProjectFile).find("Input.ManningN=0.0210000") !=
             std::string::npos);
   }
 
@@ -139,7 +139,7 @@ class SelectWindowTest : public QObject {
     QTRY_VERIFY(boxWindow.Field(0, box::kScale)->hasFocus());
     QVERIFY(!main.Structure().RecomputeNeeded);
     Window(main, K::Pipe);  // the box's section goes to the working copy
-    const std::string section = ReadAll(Settings().WorkingProjectFile);
+    const std::string section = ReadAll(f.Program().WorkingProjectFile);
     QVERIFY(section.find("Input.ChartNumber=11.0000000") != std::string::npos);
     QVERIFY(section.find("Input.ScaleNumber=4.0000000") != std::string::npos);
   }
