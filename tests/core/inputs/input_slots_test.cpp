@@ -252,9 +252,9 @@ TEST_F(InputSlotsTest, RangeUpdateLeavesTheCulvertsWholeNumbers) {
       {TStructureKind::Box, box::kRise, 0.001, 0.01},
       {TStructureKind::Pipe, pipe::kDiameter, 0.001, 0.01},
   };
-  Settings().DecimalPlaces = 2;
   for (const auto& c : cases) {
     TStructure s;
+    s.DecimalPlaces = 2;
     InitStructureFields(s, c.kind);
     s.Inputs[c.slot].Value = c.value;
     UpdateInputRanges(s, c.kind);
