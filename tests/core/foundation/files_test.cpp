@@ -403,3 +403,22 @@ TEST_F(FilesTest, CleanUpDeletesTheOwnerFileLast) {
 
 }  // namespace
 }  // namespace zvr::test
+
+namespace zvr::test {
+namespace {
+// A program named otherwise names its folder and files by its first letters.
+TEST_F(FilesTest, TempNamesFollowTheProgramName) {
+  setenv("TMPDIR", dir.c_str(), 1);
+  RemoveTempFolder();
+  const std::string made = TempFolder("hydraulics");
+  const std::string file = NewTempFileName(0);
+  const std::string fixed = NewTempFileName(0x1A);
+  unsetenv("TMPDIR");
+  EXPECT_EQ(std::filesystem::path(made).filename().string().substr(0, 4), "hyd-") << made;
+  EXPECT_EQ(std::filesystem::path(file).filename().string().substr(0, 3), "hyd") << file;
+  EXPECT_EQ(std::filesystem::path(fixed).filename().string(), "hyd001A.tmp") << fixed;
+  EXPECT_EQ(TempFolder("other"), made);  // only the first call names it
+  RemoveTempFolder();
+}
+}  // namespace
+}  // namespace zvr::test

@@ -1128,6 +1128,38 @@ class MainWindowTest : public QObject {
     QVERIFY(fs::exists(fs::path(working).parent_path()));
     RemoveTempFolder();
   }
+
+  // What one command changed (the name after Save As, units and AutoSave in the options
+  // dialog) is what the next command, the close and the settings file at exit see.
+  void commandsSeeWhatEarlierCommandsChanged() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "260");
+    const std::string project = f.Path("design.ZVR");
+    f.fileAnswers.push_back(project);
+    main.SaveProjectAsClick();
+    // Export Table proposes the name after Save As.
+    main.Action("ExportTable")->trigger();
+    QVERIFY(!f.fileRequests.empty());
+    QVERIFY(f.fileRequests.back().FileName.find("design") != std::string::npos);
+    // Units switched, AutoSave off: nothing changed, so closing asks nothing.
+    main.ExecCustomize = [](TCustomizeDlg& dialog) {
+      dialog.AutoSaveBox()->setChecked(false);
+      dialog.MetricButton()->setChecked(true);
+      return int(QDialog::Accepted);
+    };
+    main.Customize();
+    QVERIFY(f.Program().IsMetric());
+    QVERIFY(main.Structure().Units == TUnitSystem::Metric);
+    QCOMPARE(main.Structure().DecimalPlaces, f.Program().DecimalPlaces);
+    QCOMPARE(main.Session().AutoCompute, f.Program().AutoCompute);
+    QVERIFY(f.CloseMain());
+    QVERIFY(f.questions.empty());
+    const std::string ini = ReadAll(f.Path("config/zvr/zvr.ini"));
+    QVERIFY(ini.find("UnitsOfMeasurement=Metric") != std::string::npos);
+    QVERIFY(ini.find("AutoSave=0") != std::string::npos);
+    QVERIFY(ini.find("ProjectName=" + project) != std::string::npos);
+  }
 };
 
 ZVR_UI_TEST_MAIN(MainWindowTest)
