@@ -11,7 +11,6 @@
 #include "culverts/inlet_control.h"
 #include "culverts/outlet_control.h"
 #include "culverts/pipe_barrel.h"
-#include "foundation/settings.h"
 #include "foundation/structure.h"
 #include "foundation/units.h"
 
