@@ -479,7 +479,7 @@ bool TViewerForm::FitToPage(const QPrinter& printer, const std::vector<std::stri
 
 void TViewerForm::PrintLines(QPrinter& printer, const std::vector<std::string>& lines,
                              TTextPrintJob job, const QString& deviceName) {
-  bool& cancel = *host_.CancelRequested;
+  bool& cancel = host_.Cancel();
   printing_ = true;
   cancel = false;
   host_.SetBusy(true);
@@ -516,7 +516,7 @@ void TViewerForm::closeEvent(QCloseEvent* event) {
                                QMessageBox::Yes | QMessageBox::No)
           : QMessageBox::No;
   closeAfterPrint_ = answer == QMessageBox::Yes;
-  *host_.CancelRequested = closeAfterPrint_;
+  host_.Cancel() = closeAfterPrint_;
 }
 
 TViewerForm* OpenReportViewer(const TWindowHost& host, const QString& caption,

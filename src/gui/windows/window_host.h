@@ -51,8 +51,14 @@ struct TWindowHost {
   // place of the main window's (see THydraulicsForm::TakeOver).
   std::function<void(QWidget& child, const QList<QMenu*>& menus, TTakeOver mode)> TakeOver;
   QString ToolBarCaption;  // the main toolbar's, for a child's own toolbar
-  // The session's cancel flag: Esc or Exit asks a print job to stop at its next page.
+  // The session's cancel flag: Esc or Exit asks a print job or a column fitting to stop
+  // at its next step. Read and set through Cancel(): a host given none (a test's) has a
+  // flag of its own.
   bool* CancelRequested = nullptr;
+  bool& Cancel() const { return CancelRequested != nullptr ? *CancelRequested : ownCancel_; }
+
+ private:
+  mutable bool ownCancel_ = false;
 };
 
 }  // namespace zvr
