@@ -96,7 +96,7 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
   shell_ = TShellSettings{};
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   session_ = std::make_unique<TSession>();
-  BuildHost();
+  BuildHost();  // after the toolbar, printer and session; the windows of Start() copy it
 
   settingsPath_ = SettingsFilePath(program.string());
   s.SettingsFileName = settingsPath_;
