@@ -30,6 +30,7 @@
 #include "foundation/settings.h"
 #include "results/text_lines.h"
 #include "windows/dialogs.h"
+#include "windows/qt_text.h"
 #include "windows/structure_form.h"
 
 namespace zvr {
@@ -44,8 +45,6 @@ constexpr int kDisplayPoints = 9;
 // Advances in pixels that differ by less than this are one width: hinting may round
 // them apart by a fraction.
 constexpr double kAdvanceTolerance = 0.01;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Whether the printable ASCII characters, " " to "~", all advance by one width in font:
 // what the columns of a report need. QFontInfo::fixedPitch() is false for some
