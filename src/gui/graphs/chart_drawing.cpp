@@ -12,6 +12,7 @@
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
+#include "windows/qt_text.h"
 
 namespace zvr {
 
@@ -29,8 +30,6 @@ const QColor kBackground = Qt::white;
 constexpr double kLetterWidthInches = 8.5;  // the page the printer font sizes are made for
 
 int Trunc(double x) { return static_cast<int>(std::trunc(x)); }
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 int TextWidth(const QFont& font, const QPaintDevice* device, const QString& text) {
   return QFontMetrics(font, device).horizontalAdvance(text);

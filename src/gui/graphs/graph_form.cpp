@@ -25,6 +25,7 @@
 #include "foundation/settings.h"
 #include "graphs/options_form.h"
 #include "windows/dialogs.h"
+#include "windows/qt_text.h"
 
 namespace zvr {
 
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int kMinImageSide = 100, kMaxImageSide = 10000;  // pixels of an exported image
 const QSize kDefaultImageSize(1200, 800);
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::optional<TImageExport> AskImageExportDialog(QWidget* parent, const QString& proposed,
                                                  QSize initial) {

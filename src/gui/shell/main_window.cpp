@@ -33,8 +33,7 @@ void THydraulicsForm::EnableMainMenus(bool on) {
 // The range goes into the panel whatever it shows; the panel's timer brings back the
 // chosen display at its next tick.
 void THydraulicsForm::ShowDataRange() {
-  status_->SetDataRange(Q(session_->RangeText));
-  status_->SetResourceText(Q(session_->RangeText));
+  status_->SetResourceText(status_->DataRange());
 }
 
 void THydraulicsForm::OptionsToSession() {

@@ -175,7 +175,8 @@ class THydraulicsForm : public QMainWindow {
   void OpenSupportPage();
 
   // mdi_host.cpp
-  // host_ filled with this window's services.
+  // host_ filled with this window's services. It reads printer_, toolBar_ and session_,
+  // so runs after they are made, and before Start() creates the windows that copy host_.
   void BuildHost();
   void PrintSetup();
   // The take-over of a child window (viewer, graph): shown maximised; while it is the

@@ -61,7 +61,6 @@ void THydraulicsForm::ChangeForm(std::optional<TStructureKind> kind) {
     const auto debug = DebugScope(LogSettings().DebugEnabled, "ChangeForm", true);
     TProgramSettings& s = program_;
     LeaveInput(*session_);
-    status_->SetDataRange({});
     status_->ShowResource();
     status_->SetBusy(true);
     EnableMainMenus(false);

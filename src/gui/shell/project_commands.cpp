@@ -74,7 +74,7 @@ TProjectCallbacks THydraulicsForm::ProjectCallbacks() {
     if (TStructureForm* form = ActiveForm()) form->WriteProjectData(path);
   };
   cb.SetMainCaption = [this] { SetMainCaption(program_.ProjectFileName); };
-  cb.SetBusy = [this](bool busy) { status_->SetBusy(busy); };
+  cb.SetBusy = host_.SetBusy;  // the one the children are given
   cb.AskSaveChanges = [this](const std::string& name) {
     return AskSaveDiscardCancel(QStringLiteral("Save changes to %1?").arg(Q(name)));
   };

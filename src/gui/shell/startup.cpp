@@ -75,7 +75,9 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
   mdi_->setObjectName("MDIArea");
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, &THydraulicsForm::SubWindowActivated);
-  status_ = new TBZStatus(*statusBar());
+  // The panel's range is the session's, read whenever it is shown.
+  status_ = new TBZStatus(*statusBar(),
+                          [this] { return session_ ? Q(session_->RangeText) : QString(); });
   status_->OnLightClicked = [this] { AboutClick(); };
   BuildMenus();
   BuildToolBar();
@@ -86,7 +88,6 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
         qobject_cast<TEntryField*>(now) != nullptr)
       return;
     if (session_) LeaveInput(*session_);
-    status_->SetDataRange({});
     status_->ShowResource();
   });
 
@@ -95,7 +96,7 @@ THydraulicsForm::THydraulicsForm(const std::vector<std::string>& args,
   shell_ = TShellSettings{};
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   session_ = std::make_unique<TSession>();
-  BuildHost();
+  BuildHost();  // after the toolbar, printer and session; the windows of Start() copy it
 
   settingsPath_ = SettingsFilePath(program.string());
   s.SettingsFileName = settingsPath_;
@@ -188,9 +189,10 @@ THydraulicsForm::~THydraulicsForm() {
 
 void THydraulicsForm::Start() {
   auto splash = std::make_unique<TSplashForm>(*status_, program_.CurrentStructure);
+  // A margin field being edited has its range where an input's is kept.
   pageSetup_ = new TPageSetup(this, settingsPath_, [this](const std::string& range) {
-    status_->SetDataRange(Q(range));
-    status_->SetResourceText(Q(range));
+    session_->RangeText = range;
+    ShowDataRange();
   });
   // The structure windows exist, hidden, from here on.
   for (TStructureKind kind : kCreationOrder) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "foundation/files.h"
 #include "foundation/settings.h"
@@ -129,7 +130,8 @@ QString ResourceText(int display, const QString& dataRange) {
   }
 }
 
-TBZStatus::TBZStatus(QStatusBar& bar) : QObject(&bar) {
+TBZStatus::TBZStatus(QStatusBar& bar, std::function<QString()> dataRange)
+    : QObject(&bar), dataRange_(std::move(dataRange)) {
   resource_ = new QLabel(&bar);
   resource_->setObjectName("ResourcePanel");
   resource_->setFixedWidth(std::max(
@@ -229,7 +231,7 @@ void TBZStatus::StopResourceTimer() {
   timerHasAction_ = false;
 }
 
-void TBZStatus::ShowResource() { SetResourceText(ResourceText(display_, dataRange_)); }
+void TBZStatus::ShowResource() { SetResourceText(ResourceText(display_, DataRange())); }
 
 void TBZStatus::SetResourceText(const QString& text) {
   WidenFor(text);

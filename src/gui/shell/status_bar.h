@@ -32,8 +32,9 @@ int FreeGdiPercent();
 class TBZStatus : public QObject {
   Q_OBJECT
  public:
-  // Builds the three parts into bar.
-  explicit TBZStatus(QStatusBar& bar);
+  // Builds the three parts into bar. dataRange gives the range of the input being edited
+  // (or of a page margin) whenever the data-range display is shown.
+  TBZStatus(QStatusBar& bar, std::function<QString()> dataRange);
 
   bool Busy = false;
   int BusyCount = 0;
@@ -50,9 +51,7 @@ class TBZStatus : public QObject {
   void ShowResource();
   QString ResourceShown() const { return resource_->text(); }
   void SetResourceText(const QString& text);
-  // The range of the input being edited (or of a page margin), for the data-range display.
-  void SetDataRange(const QString& text) { dataRange_ = text; }
-  const QString& DataRange() const { return dataRange_; }
+  QString DataRange() const { return dataRange_ ? dataRange_() : QString(); }
   bool TimerActive() const { return timer_.isActive(); }
   int TimerInterval() const { return timer_.interval(); }
 
@@ -79,7 +78,7 @@ class TBZStatus : public QObject {
   QTimer timer_;
   bool timerHasAction_ = false;
   int display_ = kDataRange;
-  QString dataRange_;
+  std::function<QString()> dataRange_;
 };
 
 }  // namespace zvr

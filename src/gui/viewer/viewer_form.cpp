@@ -30,6 +30,7 @@
 #include "foundation/settings.h"
 #include "results/text_lines.h"
 #include "windows/dialogs.h"
+#include "windows/qt_text.h"
 #include "windows/structure_form.h"
 
 namespace zvr {
@@ -44,8 +45,6 @@ constexpr int kDisplayPoints = 9;
 // Advances in pixels that differ by less than this are one width: hinting may round
 // them apart by a fraction.
 constexpr double kAdvanceTolerance = 0.01;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Whether the printable ASCII characters, " " to "~", all advance by one width in font:
 // what the columns of a report need. QFontInfo::fixedPitch() is false for some
@@ -479,7 +478,7 @@ bool TViewerForm::FitToPage(const QPrinter& printer, const std::vector<std::stri
 
 void TViewerForm::PrintLines(QPrinter& printer, const std::vector<std::string>& lines,
                              TTextPrintJob job, const QString& deviceName) {
-  bool& cancel = *host_.CancelRequested;
+  bool& cancel = host_.Cancel();
   printing_ = true;
   cancel = false;
   host_.SetBusy(true);
@@ -516,7 +515,7 @@ void TViewerForm::closeEvent(QCloseEvent* event) {
                                QMessageBox::Yes | QMessageBox::No)
           : QMessageBox::No;
   closeAfterPrint_ = answer == QMessageBox::Yes;
-  *host_.CancelRequested = closeAfterPrint_;
+  host_.Cancel() = closeAfterPrint_;
 }
 
 TViewerForm* OpenReportViewer(const TWindowHost& host, const QString& caption,

@@ -186,7 +186,7 @@ void TResultTable::FitColumns(const TWindowHost& host,
     return;
   }
   const auto debug = DebugScope(LogSettings().DebugEnabled, "AdjustTable", true);
-  bool& cancel = *host.CancelRequested;  // Esc stops the fitting
+  bool& cancel = host.Cancel();  // Esc stops the fitting
   cancel = false;
   host.SetBusy(true);
   setCursor(Qt::WaitCursor);

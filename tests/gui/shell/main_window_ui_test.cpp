@@ -689,7 +689,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     QCOMPARE(status.ResourceDisplay(), int(kDataRange));
-    status.SetDataRange({});
+    main.Session().RangeText.clear();
     status.ShowResource();
     QCOMPARE(status.ResourceShown(), QString());
     // Entering a field shows its range at once.
@@ -883,7 +883,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     QLabel& panel = status.ResourcePanel();
-    status.SetDataRange(QStringLiteral("-1000000.000 to 1000000.000"));
+    main.Session().RangeText = "-1000000.000 to 1000000.000";
     for (int display : {int(kMemory), int(kSystem), int(kUser), int(kGdi), int(kDateTime), int(kDataRange)}) {
       status.SetResourceDisplay(display);
       QVERIFY2(panel.fontMetrics().horizontalAdvance(status.ResourceShown()) <= panel.contentsRect().width(),
@@ -910,6 +910,24 @@ class MainWindowTest : public QObject {
     main.ChangeForm(TStructureKind::Circular);
     QVERIFY(status.ResourceShown().startsWith("Memory: "));
     QCOMPARE(main.Session().RangeText, std::string());
+  }
+
+  // Compute with the focus still in a typed-in field commits the field and ends its
+  // range: the panel's next refresh shows no range.
+  void computeFromAFieldEndsItsRangeInThePanel() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TBZStatus& status = main.Status();
+    status.SetResourceDisplay(kDataRange);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
+    flow->setFocus();
+    QTRY_COMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
+    flow->selectAll();
+    QTest::keyClicks(flow, "345");
+    QTest::keyClick(flow, Qt::Key_F9);
+    QCOMPARE(main.Session().RangeText, std::string());
+    status.ShowResource();  // the timer's tick
+    QCOMPARE(status.ResourceShown(), QString());
   }
 
   // A key the field refuses says in the main window's status line what the field takes.

@@ -96,6 +96,26 @@ class ResultTableTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A host that gives no cancel flag (a test's) still lets the columns be fitted.
+  void fittingWithoutACancelFlag() {
+    TStructure s;
+    TResultTable table(s, 0);
+    table.Model().SetDataRows(3);
+    table.resize(900, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QStringList lines;
+    int busy = 0;
+    TWindowHost host;
+    host.SetBusy = [&busy](bool on) { busy += on ? 1 : -1; };
+    host.SetStatusLine = [&lines](const QString& text) { lines << text; };
+    table.FitColumns(host, [](bool) {});
+    QCOMPARE(table.ColumnFit, TResultTable::TColumnFit::Fitted);
+    QCOMPARE(table.AdjustTag, 1);
+    QCOMPARE(busy, 0);
+    QVERIFY(lines.contains(QStringLiteral("Resizing rows height... ")));
+  }
+
   // 1,148,654,717,654.95 once showed as "48,654,717,654.95" in a narrow column.
   void largeNumberWholeOrVisiblyCut() {
     TStructure s;
