@@ -705,7 +705,7 @@ void TStructureWindow::ChangeUnits() {
 
 void TStructureWindow::ResetData() {
   // The reset ends by computing the page.
-  Computing(page_, [&] { ResetStructureData(s_, Kind(), page_); });
+  Computing(page_, [&] { zvr::ResetSession(session_); });
   ApplyDecimalPlaces();
   UpdateInputFields(page_);
   ApplyInputLimits(page_);
