@@ -650,8 +650,7 @@ void TStructureWindow::SetTableRows(int page) {
   table->Model().SetDataRows(rows);
 }
 
-void TStructureWindow::UpdateInputRanges(int page) {
-  zvr::UpdateInputRanges(s_, Kind());
+void TStructureWindow::ShowInputRanges(int page) {
   ApplyInputLimits(page);
   // Values raised into their bounds show at once.
   for (const auto& entry : fields_)
