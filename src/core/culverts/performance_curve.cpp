@@ -102,9 +102,20 @@ double StoreNoFlowRow(TStructure& s, int i, double elo, double eli, double tw, d
 void Pipe_HeadWater(TStructure& s) {
   StartCurve();
   try {
-    // The pipe has no span.
-    const auto [span, d, chart, scale, n, ke, l, elo, eli, q0, dq, increments, tw0, dtw] =
-        ReadCulvertInputs(s, TStructureKind::Pipe);
+    const TCulvertInputs in = ReadCulvertInputs(s, TStructureKind::Pipe);
+    const double d = in.d;
+    const int chart = in.chart;
+    const int scale = in.scale;
+    const double n = in.n;
+    const double ke = in.ke;
+    const double l = in.l;
+    const double elo = in.elo;
+    const double eli = in.eli;
+    const double q0 = in.q0;
+    const double dq = in.dq;
+    const int increments = in.increments;
+    const double tw0 = in.tw0;
+    const double dtw = in.dtw;
     const double slope = BarrelSlope(eli, elo, l);
     // The old results go before a fault of the slope (zero length) is reported.
     ClearResultTable(s);
@@ -197,8 +208,21 @@ void Pipe_HeadWater(TStructure& s) {
 void Box_HeadWater(TStructure& s) {
   StartCurve();
   try {
-    const auto [b, d, chart, scale, n, ke, l, elo, eli, q0, dq, increments, tw0, dtw] =
-        ReadCulvertInputs(s, TStructureKind::Box);
+    const TCulvertInputs in = ReadCulvertInputs(s, TStructureKind::Box);
+    const double b = in.b;
+    const double d = in.d;
+    const int chart = in.chart;
+    const int scale = in.scale;
+    const double n = in.n;
+    const double ke = in.ke;
+    const double l = in.l;
+    const double elo = in.elo;
+    const double eli = in.eli;
+    const double q0 = in.q0;
+    const double dq = in.dq;
+    const int increments = in.increments;
+    const double tw0 = in.tw0;
+    const double dtw = in.dtw;
     const double slope = BarrelSlope(eli, elo, l);
     ClearResultTable(s);
     s.ComputationNotes.clear();
