@@ -1,0 +1,420 @@
+// The culvert design check: one barrel's governing headwater, the split of each total flow
+// between the barrels and the road, and the notes of the check.
+#include "culverts/design_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "channels/channel_layout.h"
+#include "channels/trapezoidal.h"
+#include "coefficients/hds5_coefficients.h"
+#include "culverts/box_barrel.h"
+#include "culverts/culvert_layout.h"
+#include "culverts/outlet_control.h"
+#include "culverts/performance_curve.h"
+#include "culverts/pipe_barrel.h"
+#include "foundation/errors.h"
+#include "foundation/log.h"
+#include "foundation/settings.h"
+#include "foundation/text.h"
+
+namespace zvr {
+
+namespace {
+
+// The culvert's inputs, from the pipe's or the box's slots.
+struct TCulvert {
+  bool box = false;
+  double d = 0;  // diameter or rise
+  double b = 0;  // span (box)
+  int chart = 0;
+  int scale = 0;
+  double n = 0, ke = 0, l = 0, elo = 0, eli = 0, slope = 0;
+  double q0 = 0, dq = 0, tw0 = 0, dtw = 0;
+  int increments = 0;
+};
+
+// The whole part of a real input, kept in int range (counts, chart and scale numbers).
+int WholePart(double x) {
+  if (!(x > -1e9)) return -1000000000;
+  if (x > 1e9) return 1000000000;
+  return static_cast<int>(x);
+}
+
+TCulvert ReadCulvert(const TStructure& s, TStructureKind kind) {
+  TCulvert c;
+  const auto value = [&](int slot) { return s.Inputs[static_cast<std::size_t>(slot)].Value; };
+  if (kind == TStructureKind::Box) {
+    c.box = true;
+    c.b = value(box::kSpan);
+    c.d = value(box::kRise);
+    c.chart = WholePart(value(box::kChart));
+    c.scale = WholePart(value(box::kScale));
+    c.n = value(box::kManningN);
+    c.ke = value(box::kEntranceLoss);
+    c.l = value(box::kLength);
+    c.elo = value(box::kDownstreamInvert);
+    c.eli = value(box::kUpstreamInvert);
+    c.q0 = value(box::kStartFlow);
+    c.dq = value(box::kFlowIncrement);
+    c.increments = WholePart(value(box::kIncrements));
+    c.tw0 = value(box::kStartTailwater);
+    c.dtw = value(box::kTailwaterIncrement);
+  } else if (kind == TStructureKind::Pipe) {
+    c.d = value(pipe::kDiameter);
+    c.chart = WholePart(value(pipe::kChart));
+    c.scale = WholePart(value(pipe::kScale));
+    c.n = value(pipe::kManningN);
+    c.ke = value(pipe::kEntranceLoss);
+    c.l = value(pipe::kLength);
+    c.elo = value(pipe::kDownstreamInvert);
+    c.eli = value(pipe::kUpstreamInvert);
+    c.q0 = value(pipe::kStartFlow);
+    c.dq = value(pipe::kFlowIncrement);
+    c.increments = WholePart(value(pipe::kIncrements));
+    c.tw0 = value(pipe::kStartTailwater);
+    c.dtw = value(pipe::kTailwaterIncrement);
+  } else {
+    throw ZvrError("the design check is made for a pipe or a box culvert");
+  }
+  // Divided through a volatile store, so that a zero length faults here, before the rows
+  // (the optimizer would otherwise move the division past the check of the flags).
+  volatile double slope = (c.eli - c.elo) / c.l;
+  c.slope = slope;
+  CheckFloatingPoint();
+  return c;
+}
+
+// The flow of row i, q0 + (i - 1)·dq, as the performance curve takes it: a series that
+// passes 0 reaches it only within the rounding of its terms, which is no flow.
+enum class TFlow { Flowing, None, Negative };
+TFlow FlowOf(double q, double q0, double dq, int i) {
+  constexpr double kRounding = 1e-9;
+  if (std::fabs(q) <= kRounding * (std::fabs(q0) + (i - 1) * std::fabs(dq))) return TFlow::None;
+  return q < 0 ? TFlow::Negative : TFlow::Flowing;
+}
+
+// One barrel at one flow and tailwater.
+struct TBarrelState {
+  double headwater = 0;  // governing headwater above the upstream invert
+  bool inletControl = false;
+  double velocity = 0;   // at the outlet
+  bool belowInletForms = false;  // the inlet forms gave less than the least energy
+  bool stepLimit = false;        // the barrel profile stopped at its step limit
+};
+
+// A notes condition met by some rows: said once, with the count and the first row's flow.
+struct TRowNote {
+  int rows = 0;
+  double firstFlow = 0;
+  double firstValue = 0;
+  void Count(double flow, double value = 0) {
+    if (rows++ == 0) {
+      firstFlow = flow;
+      firstValue = value;
+    }
+  }
+};
+
+std::string RowsText(int rows) {
+  return std::to_string(rows) + (rows == 1 ? " row" : " rows");
+}
+
+std::string FlowText(double q) { return "Flow Rate = " + FormatNumber(q, Settings().DecimalPlaces); }
+
+struct TDesignNotes {
+  TRowNote crest, allowable, channel, submerged, unbalanced, stepLimit;
+  std::string channelMessage;
+  bool negativeFlow = false;
+  bool belowInletForms = false;
+
+  void Write(TStructure& s) const {
+    if (negativeFlow) AddWarningNote(s, "negative flow rates are not computed");
+    if (belowInletForms) {
+      AddWarningNote(s, "Flow rate below the range of the inlet control equations");
+      AddNote(s, "    HW Inlet Ctrl taken as critical depth + critical velocity head");
+    }
+    if (channel.rows > 0)
+      AddWarningNote(s, "the tailwater channel cannot carry the flow in " +
+                            RowsText(channel.rows) + ", first at " + FlowText(channel.firstFlow) +
+                            " (" + channelMessage + "); these rows are not computed");
+    if (crest.rows > 0)
+      AddWarningNote(s, "the headwater passes the road crest in " + RowsText(crest.rows) +
+                            ", first at " + FlowText(crest.firstFlow));
+    if (allowable.rows > 0)
+      AddWarningNote(s, "the allowable headwater elevation is exceeded in " +
+                            RowsText(allowable.rows) + ", first at " +
+                            FlowText(allowable.firstFlow) + " by " +
+                            FormatNumber(allowable.firstValue, Settings().DecimalPlaces));
+    if (submerged.rows > 0)
+      AddWarningNote(s, "a barrel flows under outlet control with a submerged outlet in " +
+                            RowsText(submerged.rows) + ", first at " +
+                            FlowText(submerged.firstFlow));
+    if (stepLimit.rows > 0)
+      AddWarningNote(s, "the water surface in the barrel was not traced to the inlet in " +
+                            std::to_string(kBackwaterStepLimit) + " steps in " +
+                            RowsText(stepLimit.rows) + ", first at " +
+                            FlowText(stepLimit.firstFlow) +
+                            "; the depth reached is taken at the inlet");
+    if (unbalanced.rows > 0)
+      AddWarningNote(s, "the barrels and the road do not carry the total flow at one headwater in " +
+                            RowsText(unbalanced.rows) + ", first at " +
+                            FlowText(unbalanced.firstFlow) +
+                            ": the barrel's headwater jumps at the flow they share");
+  }
+};
+
+// Everything a row needs besides its flow and tailwater.
+struct TCheck {
+  const TCulvert& c;
+  const TDesignInputs& in;
+  std::optional<InletCoefficients> hds5;  // set when the HDS-5 table has the chart and scale
+  TStructure& scratch;                    // receives the notes of the barrel routines
+
+  double InletHeadwater(double hvc, double dc, double q) const {
+    if (!hds5) {
+      return c.box ? BoxICHeadWater(c.chart, c.scale, hvc, dc, c.d, c.b, c.slope, q)
+                   : PipeICHeadWater(c.chart, c.scale, hvc, dc, c.d, c.slope, q);
+    }
+    const double area = c.box ? c.b * c.d : std::numbers::pi * (c.d * c.d) / 4;
+    const bool form2 = c.box && c.chart >= 9 && c.chart <= 13;
+    return InletFormsHeadwater(*hds5, form2, dc + hvc, c.d, area, c.slope, q);
+  }
+
+  // One barrel carrying q (> 0, or exactly 0 for still water) with the tailwater depth tw.
+  // The steps of the performance curve, row for row, so that one barrel without a road
+  // gives the curve's headwaters.
+  TBarrelState Barrel(double q, double tw) {
+    TBarrelState state;
+    const double d = c.d;
+    if (q == 0) {  // still water: upstream it stands at the tailwater level or below the invert
+      const double hw = c.elo + tw - c.eli;
+      state.headwater = hw > 0 ? hw : 0;
+      return state;
+    }
+    const CriticalFlow critical =
+        c.box ? BoxCriticalDepth(d, c.b, c.n, q) : PipeCriticalDepth(d, c.n, q);
+    const double dc = critical.Depth;
+    double hwi = InletHeadwater(critical.VelocityHead, dc, q);
+    // An inlet passes no flow with less than the least specific energy above its invert.
+    double least = dc + critical.VelocityHead;
+    if (c.box && !(dc < d)) {
+      const double v = q / BoxArea(d, c.b, d);
+      least = d + v * v / Settings().TwoG;
+    }
+    if (hwi < least) {
+      hwi = least;
+      state.belowInletForms = true;
+    }
+    const OutletControlResult outlet =
+        c.box ? BoxOutletControl(scratch, c.elo, c.eli, c.slope, c.l, c.n, c.ke, d, c.b, tw, q)
+              : PipeOutletControl(scratch, c.elo, c.eli, c.slope, c.l, c.n, c.ke, d, tw, q);
+    state.stepLimit = outlet.StepLimitReached;
+    const double hwo = outlet.Headwater;
+    const double yn = c.box ? BoxNormalDepth(scratch, d, c.b, c.slope, c.n, q)
+                            : PipeNormalDepth(scratch, d, c.slope, c.n, q);
+    state.inletControl = hwi > hwo;  // a tie is outlet control
+    state.headwater = state.inletControl ? hwi : hwo;
+    // Depth at the outlet: a submerging tailwater fills it; otherwise normal depth under
+    // inlet control, the larger of critical depth and the tailwater under outlet control.
+    double depth = d;
+    if (tw < d) {
+      depth = state.inletControl ? yn : (tw > dc ? tw : dc);
+      if (depth > d) depth = d;
+    }
+    state.velocity = c.box ? q / BoxArea(d, c.b, depth) : PipeVelocity(d, depth, q);
+    CheckFloatingPoint();
+    CheckedValue(state.headwater);
+    CheckedValue(state.velocity);
+    return state;
+  }
+
+  TRoadway Road() const {
+    return {*in.RoadCrestElevation, in.RoadCrestLength, in.RoadSurface, in.WeirCoefficient};
+  }
+};
+
+// The tailwater depth of row i from the channel: its normal depth at the row's total flow.
+double ChannelTailwater(const TStructure& channel, double q) {
+  const auto value = [&](int slot) { return channel.Inputs[static_cast<std::size_t>(slot)].Value; };
+  return TrapSolveNormalDepth(q, value(trap::kBottomSlope), value(trap::kManningN),
+                              value(trap::kBottomWidth), value(trap::kLeftSlope),
+                              value(trap::kRightSlope));
+}
+
+void CheckInputs(const TDesignInputs& in) {
+  if (in.Barrels < 1 || in.Barrels > kMaxBarrels)
+    throw ZvrError("the number of barrels must be 1 to " + std::to_string(kMaxBarrels));
+  if (in.RoadCrestElevation) {
+    if (!(in.RoadCrestLength >= 0)) throw ZvrError("the road crest length must not be negative");
+    if (!(in.WeirCoefficient >= 0)) throw ZvrError("the weir coefficient must not be negative");
+  }
+}
+
+// Bisection steps of the flow split: the bracket, the barrels' share of the total flow,
+// halves from the total to below 1E-12 of it in 41 steps; the limit stops the loop whatever
+// the numbers.
+constexpr int kSplitSteps = 100;
+constexpr double kSplitWidth = 1e-12;
+// A split whose flows miss the total by more than this share of it is reported: a jump of
+// the barrel's headwater curve at the shared flow leaves no balance there.
+constexpr double kSplitBalance = 1e-6;
+}  // namespace
+
+double InletFormsHeadwater(const InletCoefficients& k, bool form2, double hc, double d,
+                           double area, double s, double q) {
+  // r and the form limits 3.5 and 4.0 are in English-unit terms in both unit systems.
+  const double ku = IsMetric() ? 1.0 / std::sqrt(0.3048) : 1.0;
+  const double r = ku * q / (area * std::sqrt(d));
+  const auto unsubmerged = [&](double x) {
+    if (form2) return d * k.K * POWER(x, k.M);
+    return hc + d * (k.K * POWER(x, k.M) - k.Ks * s);
+  };
+  const auto submerged = [&](double x) { return d * (k.c * POWER(x, 2.0) + k.Y - k.Ks * s); };
+  constexpr double kLower = 3.5;
+  constexpr double kUpper = 4.0;
+  if (r <= kLower) return unsubmerged(r);
+  if (r >= kUpper) return submerged(r);
+  const double lower = unsubmerged(kLower);
+  const double upper = submerged(kUpper);
+  return lower + (r - kLower) * (upper - lower) / (kUpper - kLower);
+}
+
+std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind kind,
+                                            const TDesignInputs& inputs,
+                                            const TStructure* channel) {
+  WriteLogLine("Culvert Design Check Computation (" + CurrentTimeText() + ")");
+  ClearFloatingPointFaults();
+  culvert.ComputationNotes.clear();
+  std::vector<TDesignRow> rows;
+  TDesignNotes notes;
+  // The barrel routines' own notes (normal-depth warnings), each once.
+  const auto takeNotes = [&](TStructure& from) {
+    for (const std::string& note : from.ComputationNotes)
+      if (std::find(culvert.ComputationNotes.begin(), culvert.ComputationNotes.end(), note) ==
+          culvert.ComputationNotes.end())
+        culvert.ComputationNotes.push_back(note);
+    from.ComputationNotes.clear();
+  };
+  TStructure scratch;
+  try {
+    CheckInputs(inputs);
+    const TCulvert c = ReadCulvert(culvert, kind);
+    if (inputs.TailwaterSource == TTailwaterSource::Channel && channel == nullptr)
+      throw ZvrError("the tailwater channel is missing");
+    TCheck check{c, inputs, std::nullopt, scratch};
+    if (inputs.InletCoefficients == TInletCoefficientSource::Hds5Of2012) {
+      check.hds5 = c.box ? Hds5BoxInletCoefficients(c.chart, c.scale)
+                         : Hds5PipeInletCoefficients(c.chart, c.scale);
+      if (!check.hds5)
+        AddWarningNote(culvert, "HDS-5 (2012) gives no coefficients for chart " +
+                                    std::to_string(c.chart) + " scale " +
+                                    std::to_string(c.scale) +
+                                    "; the program's coefficients are used");
+    }
+    const int n = inputs.Barrels;
+    const int count = CurveRowCount(c.increments);
+    rows.resize(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) rows[static_cast<std::size_t>(i - 1)].TotalFlow = c.q0 + (i - 1) * c.dq;
+
+    for (int i = 1; i <= count; ++i) {
+      TDesignRow& row = rows[static_cast<std::size_t>(i - 1)];
+      const double total = row.TotalFlow;
+      const TFlow flow = FlowOf(total, c.q0, c.dq, i);
+      if (flow == TFlow::Negative) {
+        notes.negativeFlow = true;
+        continue;
+      }
+      const double q = flow == TFlow::None ? 0 : total / n;  // one barrel's share
+
+      double tw = c.tw0 + (i - 1) * c.dtw;
+      if (inputs.TailwaterSource == TTailwaterSource::Channel) {
+        tw = 0;  // no flow, no depth in the channel
+        if (flow == TFlow::Flowing) {
+          try {
+            tw = CheckedValue(ChannelTailwater(*channel, total));
+          } catch (const ZvrError& error) {
+            ClearFloatingPointFaults();
+            if (notes.channel.rows == 0) notes.channelMessage = error.what();
+            notes.channel.Count(total);
+            continue;
+          }
+        }
+      }
+
+      TBarrelState state = check.Barrel(q, tw);
+      double barrelFlow = total;  // all of it, unless the road takes a share
+      double roadFlow = 0;
+      if (inputs.RoadCrestElevation) {
+        const TRoadway road = check.Road();
+        const double twElevation = c.elo + tw;
+        roadFlow = RoadwayFlow(road, c.eli + state.headwater, twElevation);
+        if (roadFlow > 0) {
+          // The barrels' share x of one barrel's flow where n·x plus the road's flow at the
+          // barrel's headwater equals the total. At x = q the road adds flow; at x = 0 the
+          // water stands at the tailwater (or the invert) and the road carries nothing
+          // over the submerged or dry crest, so the bracket holds a root. The headwater
+          // curve need not rise with the flow on a steep barrel; bisection keeps a sign
+          // change inside the bracket whatever its shape.
+          const auto excess = [&](double x, TBarrelState& at) {
+            at = check.Barrel(x, tw);
+            return CheckedValue(n * x + RoadwayFlow(road, c.eli + at.headwater, twElevation) -
+                                total);
+          };
+          double lo = 0;
+          double hi = q;
+          for (int step = 0; step < kSplitSteps && hi - lo > kSplitWidth * q; ++step) {
+            const double mid = 0.5 * (lo + hi);
+            TBarrelState at;
+            if (excess(mid, at) > 0)
+              hi = mid;
+            else
+              lo = mid;
+          }
+          const double x = 0.5 * (lo + hi);
+          state = check.Barrel(x, tw);
+          barrelFlow = n * x;
+          roadFlow = RoadwayFlow(road, c.eli + state.headwater, twElevation);
+          if (std::fabs(barrelFlow + roadFlow - total) > kSplitBalance * total)
+            notes.unbalanced.Count(total);
+        }
+      }
+      takeNotes(scratch);
+      CheckFloatingPoint();
+
+      row.BarrelFlow = CheckedValue(barrelFlow);
+      row.RoadFlow = CheckedValue(roadFlow);
+      row.Headwater = state.headwater;
+      row.HeadwaterElevation = c.eli + state.headwater;
+      row.HWD = CheckedValue(state.headwater / c.d);
+      row.TailwaterDepth = tw;
+      row.OutletVelocity = state.velocity;
+      row.Control = roadFlow > 0 ? TDesignControl::Roadway
+                                 : (state.inletControl ? TDesignControl::Inlet
+                                                       : TDesignControl::Outlet);
+      row.Computed = true;
+      if (inputs.RoadCrestElevation && row.HeadwaterElevation > *inputs.RoadCrestElevation)
+        notes.crest.Count(total);
+      if (inputs.AllowableHeadwater && row.HeadwaterElevation > *inputs.AllowableHeadwater) {
+        row.AllowableExcess = row.HeadwaterElevation - *inputs.AllowableHeadwater;
+        notes.allowable.Count(total, row.AllowableExcess);
+      }
+      if (q > 0 && !state.inletControl && tw >= c.d) notes.submerged.Count(total);
+      if (state.belowInletForms) notes.belowInletForms = true;
+      if (state.stepLimit) notes.stepLimit.Count(total);
+    }
+    notes.Write(culvert);
+  } catch (const std::exception& error) {
+    ClearFloatingPointFaults();
+    takeNotes(scratch);
+    notes.Write(culvert);  // what the rows before the error found
+    ReportError(error, TMsgType::Warning, "Culvert_DesignCheck", "Design Check Computation",
+                false);
+    AddErrorNote(culvert, error.what());
+  }
+  return rows;
+}
+
+}  // namespace zvr

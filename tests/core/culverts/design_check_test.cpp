@@ -1,0 +1,463 @@
+// Design check of a culvert: agreement with the performance curve, barrels side by side,
+// the flow split with the road, the channel tailwater, the coefficient tables and notes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "channels/channel_fields.h"
+#include "channels/channel_layout.h"
+#include "channels/trapezoidal.h"
+#include "coefficients/hds5_coefficients.h"
+#include "culvert_fixture.h"
+#include "culverts/culvert_layout.h"
+#include "culverts/design_check.h"
+#include "culverts/inlet_control.h"
+#include "culverts/performance_curve.h"
+#include "culverts/roadway.h"
+
+namespace zvr::test {
+namespace {
+
+class DesignCheckTest : public CulvertTest {
+ protected:
+  TStructure Culvert(TStructureKind kind) { return kind == TStructureKind::Pipe ? Pipe() : Box(); }
+};
+
+// Slots of the culvert kinds that the cases change.
+int Slot(TStructureKind kind, int pipeSlot, int boxSlot) {
+  return kind == TStructureKind::Pipe ? pipeSlot : boxSlot;
+}
+double& Input(TStructure& s, int slot) { return s.Inputs[static_cast<std::size_t>(slot)].Value; }
+double& UpstreamInvert(TStructure& s, TStructureKind kind) {
+  return Input(s, Slot(kind, pipe::kUpstreamInvert, box::kUpstreamInvert));
+}
+double& StartFlow(TStructure& s, TStructureKind kind) {
+  return Input(s, Slot(kind, pipe::kStartFlow, box::kStartFlow));
+}
+double& FlowIncrement(TStructure& s, TStructureKind kind) {
+  return Input(s, Slot(kind, pipe::kFlowIncrement, box::kFlowIncrement));
+}
+double& StartTailwater(TStructure& s, TStructureKind kind) {
+  return Input(s, Slot(kind, pipe::kStartTailwater, box::kStartTailwater));
+}
+double& TailwaterIncrement(TStructure& s, TStructureKind kind) {
+  return Input(s, Slot(kind, pipe::kTailwaterIncrement, box::kTailwaterIncrement));
+}
+double Rise(const TStructure& s, TStructureKind kind) {
+  return s.Inputs[static_cast<std::size_t>(Slot(kind, pipe::kDiameter, box::kRise))].Value;
+}
+
+bool HasNote(const TStructure& s, const std::string& start) {
+  return std::any_of(s.ComputationNotes.begin(), s.ComputationNotes.end(),
+                     [&](const std::string& note) { return note.starts_with(start); });
+}
+
+// Culverts of the cases: the field sets' defaults (a steep barrel of slope 0.05), and the
+// same barrel laid mild (upstream invert 0.2 ft over 200 ft) with a higher tailwater.
+struct Case {
+  const char* name;
+  TStructureKind kind;
+  bool mild;
+  bool metric;
+};
+const Case kCases[] = {
+    {"pipe steep", TStructureKind::Pipe, false, false},
+    {"pipe mild", TStructureKind::Pipe, true, false},
+    {"pipe steep metric", TStructureKind::Pipe, false, true},
+    {"box steep", TStructureKind::Box, false, false},
+    {"box mild", TStructureKind::Box, true, false},
+    {"box mild metric", TStructureKind::Box, true, true},
+};
+
+class DesignCaseTest : public DesignCheckTest {
+ protected:
+  TStructure Make(const Case& c) {
+    if (c.metric) UseMetric();
+    TStructure s = Culvert(c.kind);
+    if (c.mild) {
+      const double foot = c.metric ? 0.3048 : 1.0;
+      UpstreamInvert(s, c.kind) = 0.2 * foot;
+      StartTailwater(s, c.kind) = 0.5 * foot;
+    }
+    return s;
+  }
+};
+
+TEST_F(DesignCaseTest, OneBarrelWithoutRoadIsThePerformanceCurve) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TStructure s = Make(c);
+    const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, c.kind, {});
+    TStructure curve = s;
+    if (c.kind == TStructureKind::Pipe)
+      Pipe_HeadWater(curve);
+    else
+      Box_HeadWater(curve);
+    ASSERT_EQ(rows.size(), 11u);
+    const double eli = UpstreamInvert(s, c.kind);
+    for (std::size_t i = 1; i <= rows.size(); ++i) {
+      const TDesignRow& row = rows[i - 1];
+      const double hwi = curve.Table[kColHWInlet][i];
+      const double hwo = curve.Table[kColHWOutlet][i];
+      ASSERT_TRUE(row.Computed) << i;
+      EXPECT_EQ(row.TotalFlow, curve.Table[kColFlowRate][i]) << i;
+      EXPECT_EQ(row.TailwaterDepth, curve.Table[kColTailwater][i]) << i;
+      EXPECT_EQ(row.Headwater, std::max(hwi, hwo)) << i;
+      EXPECT_EQ(row.HeadwaterElevation, eli + row.Headwater) << i;
+      EXPECT_EQ(row.Control, hwi > hwo ? TDesignControl::Inlet : TDesignControl::Outlet) << i;
+      EXPECT_EQ(row.OutletVelocity, curve.Table[kColOutletVelocity][i]) << i;
+      EXPECT_EQ(row.BarrelFlow, row.TotalFlow) << i;
+      EXPECT_EQ(row.RoadFlow, 0.0) << i;
+      EXPECT_DOUBLE_EQ(row.HWD, row.Headwater / Rise(s, c.kind)) << i;
+    }
+    // The curve's own warnings (inlet forms, normal depth) come with the check.
+    for (const std::string& note : curve.ComputationNotes)
+      EXPECT_NE(std::find(s.ComputationNotes.begin(), s.ComputationNotes.end(), note),
+                s.ComputationNotes.end())
+          << note;
+  }
+}
+
+TEST_F(DesignCaseTest, NBarrelsAtNTimesTheFlowAreOneBarrelAtTheFlow) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TStructure one = Make(c);
+    const std::vector<TDesignRow> single = Culvert_DesignCheck(one, c.kind, {});
+    for (int n : {2, 3, 7, kMaxBarrels}) {
+      SCOPED_TRACE(n);
+      TStructure many = Make(c);
+      StartFlow(many, c.kind) *= n;
+      FlowIncrement(many, c.kind) *= n;
+      TDesignInputs inputs;
+      inputs.Barrels = n;
+      const std::vector<TDesignRow> rows = Culvert_DesignCheck(many, c.kind, inputs);
+      ASSERT_EQ(rows.size(), single.size());
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        // (n·Q)/n may differ from Q in its last bit; the barrel routines carry that
+        // rounding into the headwater by no more than a few parts in 1E15.
+        EXPECT_NEAR(rows[i].Headwater, single[i].Headwater, 1e-9) << i;
+        EXPECT_NEAR(rows[i].OutletVelocity, single[i].OutletVelocity, 1e-9) << i;
+        EXPECT_EQ(rows[i].Control, single[i].Control) << i;
+        EXPECT_EQ(rows[i].BarrelFlow, rows[i].TotalFlow) << i;
+      }
+    }
+  }
+}
+
+TEST_F(DesignCaseTest, ARoadAboveEveryHeadwaterChangesNothing) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TStructure plain = Make(c);
+    const std::vector<TDesignRow> without = Culvert_DesignCheck(plain, c.kind, {});
+    double highest = -1e300;
+    for (const TDesignRow& row : without) highest = std::max(highest, row.HeadwaterElevation);
+    TStructure roaded = Make(c);
+    TDesignInputs inputs;
+    inputs.RoadCrestElevation = highest + 0.01;
+    inputs.RoadCrestLength = 100;
+    const std::vector<TDesignRow> with = Culvert_DesignCheck(roaded, c.kind, inputs);
+    ASSERT_EQ(with.size(), without.size());
+    for (std::size_t i = 0; i < with.size(); ++i) {
+      EXPECT_EQ(with[i].Headwater, without[i].Headwater) << i;
+      EXPECT_EQ(with[i].RoadFlow, 0.0) << i;
+      EXPECT_EQ(with[i].Control, without[i].Control) << i;
+    }
+    EXPECT_EQ(roaded.ComputationNotes, plain.ComputationNotes);
+  }
+}
+
+TEST_F(DesignCaseTest, TheRoadAndTheBarrelsCarryTheTotalAtOneHeadwater) {
+  // A crest 1.5 rises above the upstream invert, overtopped by the larger flows; a
+  // tailwater that rises over the crest in the last rows (submergence).
+  for (const Case& c : kCases) {
+    for (TRoadSurface surface : {TRoadSurface::Paved, TRoadSurface::Gravel}) {
+      SCOPED_TRACE(std::string(c.name) + (surface == TRoadSurface::Paved ? " paved" : " gravel"));
+      TStructure s = Make(c);
+      const double d = Rise(s, c.kind);
+      const double eli = UpstreamInvert(s, c.kind);
+      const double crest = eli + 1.5 * d;
+      const double elo = s.Inputs[static_cast<std::size_t>(
+                                      Slot(c.kind, pipe::kDownstreamInvert, box::kDownstreamInvert))]
+                             .Value;
+      // The tailwater reaches the crest at row 9 and passes it by 0.3·D at row 11.
+      StartTailwater(s, c.kind) = crest - elo - 0.8 * d;
+      TailwaterIncrement(s, c.kind) = 0.11 * d;
+      FlowIncrement(s, c.kind) *= 4;
+      TDesignInputs inputs;
+      inputs.Barrels = 2;
+      inputs.RoadCrestElevation = crest;
+      inputs.RoadCrestLength = 20 * d;
+      inputs.RoadSurface = surface;
+      const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, c.kind, inputs);
+      TRoadway road{crest, inputs.RoadCrestLength, surface, 0};
+      int overtopped = 0;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TDesignRow& row = rows[i];
+        ASSERT_TRUE(row.Computed) << i;
+        // The bisection ends with a bracket 1E-12 of the barrel's flow wide; the road's
+        // flow changes with the barrel's headwater at a finite rate, so the flows meet
+        // the total far within 1E-9 of it.
+        EXPECT_NEAR(row.BarrelFlow + row.RoadFlow, row.TotalFlow, 1e-9 * row.TotalFlow) << i;
+        // The road's flow is the weir's at the row's headwater and tailwater.
+        EXPECT_DOUBLE_EQ(row.RoadFlow,
+                         RoadwayFlow(road, row.HeadwaterElevation, elo + row.TailwaterDepth))
+            << i;
+        if (row.RoadFlow > 0) {
+          ++overtopped;
+          EXPECT_EQ(row.Control, TDesignControl::Roadway) << i;
+          EXPECT_GT(row.HeadwaterElevation, crest) << i;
+          EXPECT_GT(row.BarrelFlow, 0.0) << i;
+        } else {
+          EXPECT_EQ(row.BarrelFlow, row.TotalFlow) << i;
+        }
+      }
+      EXPECT_GT(overtopped, 2);
+      EXPECT_TRUE(HasNote(s, "*** Warning: the headwater passes the road crest in "));
+      EXPECT_FALSE(HasNote(s, "*** Warning: the barrels and the road do not carry"));
+    }
+  }
+}
+
+TEST_F(DesignCheckTest, TheRoadLowersTheHeadwaterItPasses) {
+  // Default pipe: the headwater of 101 cfs without a road stands far above a crest 5 ft
+  // over the upstream invert; with the road it lies between the crest and that level.
+  TStructure plain = Pipe();
+  const std::vector<TDesignRow> without = Culvert_DesignCheck(plain, TStructureKind::Pipe, {});
+  TStructure roaded = Pipe();
+  TDesignInputs inputs;
+  inputs.RoadCrestElevation = 15;
+  inputs.RoadCrestLength = 50;
+  const std::vector<TDesignRow> with = Culvert_DesignCheck(roaded, TStructureKind::Pipe, inputs);
+  const TDesignRow& last = with.back();
+  ASSERT_GT(without.back().HeadwaterElevation, 15 + 1.0);
+  EXPECT_GT(last.RoadFlow, 0.0);
+  EXPECT_GT(last.HeadwaterElevation, 15.0);
+  EXPECT_LT(last.HeadwaterElevation, without.back().HeadwaterElevation);
+  for (std::size_t i = 0; i < with.size(); ++i)
+    EXPECT_LE(with[i].Headwater, without[i].Headwater) << i;
+}
+
+TEST_F(DesignCheckTest, TailwaterFromTheChannelIsItsNormalDepth) {
+  struct Channel {
+    const char* name;
+    double width;  // 0: triangular
+    double sideSlope;
+  } channels[] = {{"trapezoidal", 6, 3}, {"triangular", 0, 2}, {"rectangular", 10, 0}};
+  for (const Channel& ch : channels) {
+    SCOPED_TRACE(ch.name);
+    TStructure channel;
+    InitTrapFields(channel);
+    Input(channel, trap::kBottomWidth) = ch.width;
+    Input(channel, trap::kLeftSlope) = ch.sideSlope;
+    Input(channel, trap::kRightSlope) = ch.sideSlope + 1;
+    TStructure s = Pipe();
+    StartFlow(s, TStructureKind::Pipe) = 0;  // row 1: no flow, no depth
+    TDesignInputs inputs;
+    inputs.TailwaterSource = TTailwaterSource::Channel;
+    const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, TStructureKind::Pipe, inputs, &channel);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0].TailwaterDepth, 0.0);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      ASSERT_TRUE(rows[i].Computed) << i;
+      EXPECT_EQ(rows[i].TailwaterDepth,
+                TrapSolveNormalDepth(rows[i].TotalFlow, Input(channel, trap::kBottomSlope),
+                                     Input(channel, trap::kManningN), ch.width, ch.sideSlope,
+                                     ch.sideSlope + 1))
+          << i;
+    }
+  }
+}
+
+TEST_F(DesignCheckTest, AChannelThatCannotCarryTheFlowIsReported) {
+  // A level channel has no normal depth: its rows are not computed, the others are.
+  TStructure channel;
+  InitTrapFields(channel);
+  Input(channel, trap::kBottomSlope) = 0;
+  TStructure s = Pipe();
+  StartFlow(s, TStructureKind::Pipe) = 0;
+  TDesignInputs inputs;
+  inputs.TailwaterSource = TTailwaterSource::Channel;
+  const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, TStructureKind::Pipe, inputs, &channel);
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_TRUE(rows[0].Computed);  // no flow needs no channel depth
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_FALSE(rows[i].Computed) << i;
+  EXPECT_TRUE(HasNote(s, "*** Warning: the tailwater channel cannot carry the flow in 10 rows, "
+                         "first at Flow Rate = 10.00"));
+  EXPECT_FALSE(HasNote(s, "*** Error"));
+}
+
+TEST_F(DesignCheckTest, InletFormsAreTheProgramsWithItsCoefficients) {
+  // Flows over the three zones of the forms (r up to about 6): the unsubmerged form, the
+  // interpolation between 3.5 and 4.0, the submerged form.
+  struct Barrel {
+    bool box;
+    int chart, scale;
+  } barrels[] = {{false, 1, 1}, {false, 2, 2}, {false, 3, 2}, {true, 8, 1}, {true, 10, 3},
+                 {true, 13, 2}};
+  for (bool metric : {false, true}) {
+    if (metric) UseMetric();
+    const double foot = metric ? 0.3048 : 1.0;
+    const double d = 3 * foot, b = 4 * foot, s = 0.02, dc = 1.1 * foot, hvc = 0.5 * foot;
+    for (const Barrel& k : barrels) {
+      SCOPED_TRACE(std::to_string(k.chart) + "/" + std::to_string(k.scale));
+      const double area = k.box ? b * d : 3.141592653589793 * (d * d) / 4;
+      const InletCoefficients coefficients =
+          k.box ? BoxInletCoefficients(k.chart, k.scale) : PipeInletCoefficients(k.chart, k.scale);
+      for (double q = 2 * foot * foot * foot; q < 300 * foot * foot * foot; q *= 1.09) {
+        const double program = k.box ? BoxICHeadWater(k.chart, k.scale, hvc, dc, d, b, s, q)
+                                     : PipeICHeadWater(k.chart, k.scale, hvc, dc, d, s, q);
+        EXPECT_DOUBLE_EQ(InletFormsHeadwater(coefficients, k.box && k.chart >= 9, dc + hvc, d,
+                                             area, s, q),
+                         program)
+            << q;
+      }
+    }
+  }
+}
+
+TEST_F(DesignCheckTest, Hds5CoefficientsChangeOnlyWhatTheyChange) {
+  // Box chart 8 scale 1: HDS-5 (2012) has the program's K and M and a smaller submerged c
+  // (0.0347 against 0.0385). Unsubmerged rows keep their inlet headwater, submerged ones
+  // lower it. The default box passes from one form to the other within its flows.
+  TStructure program = Box();
+  TStructure hds5 = Box();
+  Input(program, box::kFlowIncrement) = 60;
+  Input(hds5, box::kFlowIncrement) = 60;
+  TDesignInputs inputs;
+  const std::vector<TDesignRow> a = Culvert_DesignCheck(program, TStructureKind::Box, inputs);
+  inputs.InletCoefficients = TInletCoefficientSource::Hds5Of2012;
+  const std::vector<TDesignRow> b = Culvert_DesignCheck(hds5, TStructureKind::Box, inputs);
+  const double area = 49, d = 7;
+  int same = 0, lower = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const double r = a[i].TotalFlow / (area * std::sqrt(d));
+    if (a[i].Control != TDesignControl::Inlet) continue;
+    if (r <= 3.5) {
+      EXPECT_EQ(b[i].Headwater, a[i].Headwater) << i;
+      ++same;
+    } else if (r >= 4.0) {
+      EXPECT_LT(b[i].Headwater, a[i].Headwater) << i;
+      ++lower;
+    }
+  }
+  EXPECT_GT(same, 0);
+  EXPECT_GT(lower, 0);
+  EXPECT_EQ(Hds5BoxInletCoefficients(8, 1)->c, 0.0347);
+}
+
+TEST_F(DesignCheckTest, AChartWithoutHds5ValuesFallsBackWithANote) {
+  // Chart 13 is not in the HDS-5 table: the program's coefficients, said in a note.
+  TStructure program = Box();
+  TStructure hds5 = Box();
+  Input(program, box::kChart) = 13;
+  Input(hds5, box::kChart) = 13;
+  TDesignInputs inputs;
+  const std::vector<TDesignRow> a = Culvert_DesignCheck(program, TStructureKind::Box, inputs);
+  inputs.InletCoefficients = TInletCoefficientSource::Hds5Of2012;
+  const std::vector<TDesignRow> b = Culvert_DesignCheck(hds5, TStructureKind::Box, inputs);
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(b[i].Headwater, a[i].Headwater) << i;
+  EXPECT_EQ(hds5.ComputationNotes.front(),
+            "*** Warning: HDS-5 (2012) gives no coefficients for chart 13 scale 1; the "
+            "program's coefficients are used");
+}
+
+TEST_F(DesignCheckTest, AllowableHeadwaterAndSubmergedOutletNotes) {
+  TStructure s = Pipe();
+  TDesignInputs inputs;
+  inputs.AllowableHeadwater = 16;
+  const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, TStructureKind::Pipe, inputs);
+  int exceeded = 0, submerged = 0;
+  for (const TDesignRow& row : rows) {
+    if (row.HeadwaterElevation > 16) {
+      ++exceeded;
+      EXPECT_DOUBLE_EQ(row.AllowableExcess, row.HeadwaterElevation - 16);
+    } else {
+      EXPECT_EQ(row.AllowableExcess, 0.0);
+    }
+    if (row.Control == TDesignControl::Outlet && row.TailwaterDepth >= 3) ++submerged;
+  }
+  ASSERT_GT(exceeded, 0);
+  ASSERT_GT(submerged, 0);
+  EXPECT_TRUE(HasNote(s, "*** Warning: the allowable headwater elevation is exceeded in " +
+                             std::to_string(exceeded) + " rows, first at Flow Rate = "));
+  EXPECT_TRUE(HasNote(s, "*** Warning: a barrel flows under outlet control with a submerged "
+                         "outlet in " + std::to_string(submerged) + " rows"));
+}
+
+TEST_F(DesignCheckTest, InputsOutOfRangeEndTheCheckWithAnError) {
+  struct Bad {
+    int barrels;
+    double length;
+    const char* note;
+  } cases[] = {{0, 200, "*** Error: the number of barrels must be 1 to 20"},
+               {21, 200, "*** Error: the number of barrels must be 1 to 20"},
+               {1, 0, "*** Error: Floating point division by zero"}};
+  for (const Bad& bad : cases) {
+    TStructure s = Pipe();
+    Input(s, pipe::kLength) = bad.length;
+    TDesignInputs inputs;
+    inputs.Barrels = bad.barrels;
+    const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, TStructureKind::Pipe, inputs);
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const TDesignRow& r) { return r.Computed; }));
+    EXPECT_EQ(s.ComputationNotes, std::vector<std::string>{bad.note});
+  }
+}
+
+TEST_F(DesignCheckTest, WeirFlowInBothUnitSystems) {
+  // Q = kt·Cr·L·HWr^1.5. With Cr given (3.0) and no tailwater over the crest: 100 ft of crest
+  // under 1 ft of water carry 300 cfs (by hand).
+  TRoadway road{100, 100, TRoadSurface::Paved, 3.0};
+  EXPECT_DOUBLE_EQ(RoadwayFlow(road, 101, 90), 300);
+  EXPECT_EQ(RoadwayFlow(road, 100, 90), 0.0);
+  // The tabled Cr: the same road in metres carries the same flow in cu m/s.
+  struct Flow {
+    TRoadSurface surface;
+    double depth, tail, cfs;
+  };
+  std::vector<Flow> flows;
+  for (TRoadSurface surface : {TRoadSurface::Paved, TRoadSurface::Gravel})
+    for (double depth : {0.05, 0.3, 0.75, 1.7, 4.5})
+      for (double tail : {0.0, 0.82, 0.9, 0.99}) {
+        const TRoadway english{100, 250, surface, 0};
+        flows.push_back({surface, depth, tail, RoadwayFlow(english, 100 + depth, 100 + tail * depth)});
+      }
+  UseMetric();
+  for (const Flow& f : flows) {
+    const TRoadway metric{30.48, 250 * 0.3048, f.surface, 0};
+    const double cms =
+        RoadwayFlow(metric, (100 + f.depth) * 0.3048, (100 + f.tail * f.depth) * 0.3048);
+    EXPECT_NEAR(cms, f.cfs * 0.3048 * 0.3048 * 0.3048, 1e-12 * f.cfs) << f.depth << " " << f.tail;
+    EXPECT_GT(cms, 0.0);
+  }
+}
+
+TEST_F(DesignCheckTest, RoadwayCurvesStayWithinTheirPublishedRanges) {
+  // Cr of the shallow-flow panel lies between 2.5 and 3.1 and rises with the depth; kt is 1
+  // below the start of its curve, falls with the ratio and reaches 0 at 1.
+  for (TRoadSurface surface : {TRoadSurface::Paved, TRoadSurface::Gravel}) {
+    double cr = 0, kt = 2;
+    for (double x = 0; x <= 5; x += 0.05) {
+      const double next = RoadwayCrEnglish(surface, x);
+      EXPECT_GE(next, cr) << x;
+      EXPECT_GE(next, 2.5);
+      EXPECT_LE(next, 3.1);
+      cr = next;
+    }
+    for (double ratio = 0; ratio <= 1.0; ratio += 0.01) {
+      const double next = RoadwaySubmergenceFactor(surface, ratio);
+      EXPECT_LE(next, kt) << ratio;
+      kt = next;
+    }
+    EXPECT_EQ(RoadwaySubmergenceFactor(surface, 0.7), 1.0);
+    EXPECT_EQ(RoadwaySubmergenceFactor(surface, 1.0), 0.0);
+  }
+  // Paved roads start to drown later than gravel ones (0.80 against 0.75).
+  EXPECT_EQ(RoadwaySubmergenceFactor(TRoadSurface::Paved, 0.78), 1.0);
+  EXPECT_LT(RoadwaySubmergenceFactor(TRoadSurface::Gravel, 0.78), 1.0);
+}
+
+}  // namespace
+}  // namespace zvr::test
