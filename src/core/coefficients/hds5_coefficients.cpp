@@ -11,22 +11,24 @@ struct Row {
 };
 
 // Source: FHWA, Hydraulic Design of Highway Culverts, HDS-5, 3rd edition (FHWA-HIF-12-026,
-// 2012), Table A.1 "Constants for Inlet Control Equations", as reproduced in a published
-// copy of the table (the FHWA document itself could not be consulted). Table A.1 writes
+// 2012), Table A.1 "Constants for Inlet Control Equations", as reproduced in a copy of the
+// table on the web (tbn2net.com/help/SOLIDOSen/ListInletCoeficients.html); the FHWA
+// document itself could not be consulted. The copy's Ks of chart 11 scale 4 and chart 12
+// scale 3 is cut off; they are taken as the -0.5 of every other box row. Table A.1 writes
 // the slope term +Ks·S with Ks = -0.5 (+0.7 mitered); here Ks is 0.5 (-0.7 mitered) as in
 // the program's table. Where it differs from the program's table: chart 1 scale 2
 // (groove end with headwall) K 0.0018, chart 8 scale 1 (30 to 75 degree wingwalls) c
 // 0.0347, and chart 11 (skewed headwalls) Y 0.73 at 45 degrees and 0.68 at 15 degrees.
 // Chart 13 (offset flared wingwalls) was not legible in that copy and is left out.
 constexpr Row kPipeRows[] = {
-    {1, 1, {0.0098, 2.0, 0.0398, 0.67, 0.5}},   // concrete, square edge with headwall
-    {1, 2, {0.0018, 2.0, 0.0292, 0.74, 0.5}},   // concrete, groove end with headwall
-    {1, 3, {0.0045, 2.0, 0.0317, 0.69, 0.5}},   // concrete, groove end projecting
-    {2, 1, {0.0078, 2.0, 0.0379, 0.69, 0.5}},   // CM, headwall
+    {1, 1, {0.0098, 2.0, 0.0398, 0.67, 0.5}},    // concrete, square edge with headwall
+    {1, 2, {0.0018, 2.0, 0.0292, 0.74, 0.5}},    // concrete, groove end with headwall
+    {1, 3, {0.0045, 2.0, 0.0317, 0.69, 0.5}},    // concrete, groove end projecting
+    {2, 1, {0.0078, 2.0, 0.0379, 0.69, 0.5}},    // CM, headwall
     {2, 2, {0.0210, 1.33, 0.0463, 0.75, -0.7}},  // CM, mitered to slope
-    {2, 3, {0.0340, 1.50, 0.0553, 0.54, 0.5}},  // CM, projecting
-    {3, 1, {0.0018, 2.50, 0.0300, 0.74, 0.5}},  // beveled ring, 45 degree bevels
-    {3, 2, {0.0018, 2.50, 0.0243, 0.83, 0.5}},  // beveled ring, 33.7 degree bevels
+    {2, 3, {0.0340, 1.50, 0.0553, 0.54, 0.5}},   // CM, projecting
+    {3, 1, {0.0018, 2.50, 0.0300, 0.74, 0.5}},   // beveled ring, 45 degree bevels
+    {3, 2, {0.0018, 2.50, 0.0243, 0.83, 0.5}},   // beveled ring, 33.7 degree bevels
 };
 
 constexpr Row kBoxRows[] = {

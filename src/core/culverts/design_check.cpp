@@ -100,7 +100,7 @@ TFlow FlowOf(double q, double q0, double dq, int i) {
 struct TBarrelState {
   double headwater = 0;  // governing headwater above the upstream invert
   bool inletControl = false;
-  double velocity = 0;   // at the outlet
+  double velocity = 0;           // at the outlet
   bool belowInletForms = false;  // the inlet forms gave less than the least energy
   bool stepLimit = false;        // the barrel profile stopped at its step limit
 };
@@ -118,11 +118,11 @@ struct TRowNote {
   }
 };
 
-std::string RowsText(int rows) {
-  return std::to_string(rows) + (rows == 1 ? " row" : " rows");
-}
+std::string RowsText(int rows) { return std::to_string(rows) + (rows == 1 ? " row" : " rows"); }
 
-std::string FlowText(double q) { return "Flow Rate = " + FormatNumber(q, Settings().DecimalPlaces); }
+std::string FlowText(double q) {
+  return "Flow Rate = " + FormatNumber(q, Settings().DecimalPlaces);
+}
 
 struct TDesignNotes {
   TRowNote crest, allowable, channel, submerged, unbalanced, stepLimit;
@@ -137,9 +137,9 @@ struct TDesignNotes {
       AddNote(s, "    HW Inlet Ctrl taken as critical depth + critical velocity head");
     }
     if (channel.rows > 0)
-      AddWarningNote(s, "the tailwater channel cannot carry the flow in " +
-                            RowsText(channel.rows) + ", first at " + FlowText(channel.firstFlow) +
-                            " (" + channelMessage + "); these rows are not computed");
+      AddWarningNote(s, "the tailwater channel cannot carry the flow in " + RowsText(channel.rows) +
+                            ", first at " + FlowText(channel.firstFlow) + " (" + channelMessage +
+                            "); these rows are not computed");
     if (crest.rows > 0)
       AddWarningNote(s, "the headwater passes the road crest in " + RowsText(crest.rows) +
                             ", first at " + FlowText(crest.firstFlow));
@@ -159,10 +159,10 @@ struct TDesignNotes {
                             FlowText(stepLimit.firstFlow) +
                             "; the depth reached is taken at the inlet");
     if (unbalanced.rows > 0)
-      AddWarningNote(s, "the barrels and the road do not carry the total flow at one headwater in " +
-                            RowsText(unbalanced.rows) + ", first at " +
-                            FlowText(unbalanced.firstFlow) +
-                            ": the barrel's headwater jumps at the flow they share");
+      AddWarningNote(
+          s, "the barrels and the road do not carry the total flow at one headwater in " +
+                 RowsText(unbalanced.rows) + ", first at " + FlowText(unbalanced.firstFlow) +
+                 ": the barrel's headwater jumps at the flow they share");
   }
 };
 
@@ -263,8 +263,8 @@ constexpr double kSplitWidth = 1e-12;
 constexpr double kSplitBalance = 1e-6;
 }  // namespace
 
-double InletFormsHeadwater(const InletCoefficients& k, bool form2, double hc, double d,
-                           double area, double s, double q) {
+double InletFormsHeadwater(const InletCoefficients& k, bool form2, double hc, double d, double area,
+                           double s, double q) {
   // r and the form limits 3.5 and 4.0 are in English-unit terms in both unit systems.
   const double ku = IsMetric() ? 1.0 / std::sqrt(0.3048) : 1.0;
   const double r = ku * q / (area * std::sqrt(d));
@@ -302,6 +302,9 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
   try {
     CheckInputs(inputs);
     const TCulvert c = ReadCulvert(culvert, kind);
+    // Below the inlet the road would carry flow with the barrels dry.
+    if (inputs.RoadCrestElevation && *inputs.RoadCrestElevation < c.eli)
+      throw ZvrError("the road crest lies below the upstream invert");
     if (inputs.TailwaterSource == TTailwaterSource::Channel && channel == nullptr)
       throw ZvrError("the tailwater channel is missing");
     TCheck check{c, inputs, std::nullopt, scratch};
@@ -310,14 +313,14 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
                          : Hds5PipeInletCoefficients(c.chart, c.scale);
       if (!check.hds5)
         AddWarningNote(culvert, "HDS-5 (2012) gives no coefficients for chart " +
-                                    std::to_string(c.chart) + " scale " +
-                                    std::to_string(c.scale) +
+                                    std::to_string(c.chart) + " scale " + std::to_string(c.scale) +
                                     "; the program's coefficients are used");
     }
     const int n = inputs.Barrels;
     const int count = CurveRowCount(c.increments);
     rows.resize(static_cast<std::size_t>(count));
-    for (int i = 1; i <= count; ++i) rows[static_cast<std::size_t>(i - 1)].TotalFlow = c.q0 + (i - 1) * c.dq;
+    for (int i = 1; i <= count; ++i)
+      rows[static_cast<std::size_t>(i - 1)].TotalFlow = c.q0 + (i - 1) * c.dq;
 
     for (int i = 1; i <= count; ++i) {
       TDesignRow& row = rows[static_cast<std::size_t>(i - 1)];
@@ -391,9 +394,9 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
       row.HWD = CheckedValue(state.headwater / c.d);
       row.TailwaterDepth = tw;
       row.OutletVelocity = state.velocity;
-      row.Control = roadFlow > 0 ? TDesignControl::Roadway
-                                 : (state.inletControl ? TDesignControl::Inlet
-                                                       : TDesignControl::Outlet);
+      row.Control = roadFlow > 0
+                        ? TDesignControl::Roadway
+                        : (state.inletControl ? TDesignControl::Inlet : TDesignControl::Outlet);
       row.Computed = true;
       if (inputs.RoadCrestElevation && row.HeadwaterElevation > *inputs.RoadCrestElevation)
         notes.crest.Count(total);
@@ -410,8 +413,7 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
     ClearFloatingPointFaults();
     takeNotes(scratch);
     notes.Write(culvert);  // what the rows before the error found
-    ReportError(error, TMsgType::Warning, "Culvert_DesignCheck", "Design Check Computation",
-                false);
+    ReportError(error, TMsgType::Warning, "Culvert_DesignCheck", "Design Check Computation", false);
     AddErrorNote(culvert, error.what());
   }
   return rows;

@@ -27,10 +27,10 @@ inline constexpr int kMaxBarrels = 20;
 // What the design check adds to the culvert's own inputs. Lengths and elevations in ft or
 // m, in the current unit system.
 struct TDesignInputs {
-  int Barrels = 1;                            // identical barrels side by side, 1 to 20
-  std::optional<double> AllowableHeadwater;   // elevation; none: no check
-  std::optional<double> RoadCrestElevation;   // none: the road is never overtopped
-  double RoadCrestLength = 0;                 // along the road
+  int Barrels = 1;                           // identical barrels side by side, 1 to 20
+  std::optional<double> AllowableHeadwater;  // elevation; none: no check
+  std::optional<double> RoadCrestElevation;  // none: the road is never overtopped
+  double RoadCrestLength = 0;                // along the road
   TRoadSurface RoadSurface = TRoadSurface::Paved;
   double WeirCoefficient = 0;  // Cr, ft^0.5/s or m^0.5/s; 0: from the surface and the depth
   TTailwaterSource TailwaterSource = TTailwaterSource::Series;
@@ -41,17 +41,17 @@ enum class TDesignControl { Inlet, Outlet, Roadway };
 
 // One row of the check, for one total flow of the series.
 struct TDesignRow {
-  bool Computed = false;     // false: a negative flow, a channel that cannot carry it, or
-                             // a row after an error; only TotalFlow is set then
-  double TotalFlow = 0;      // cfs or cu m/s
-  double BarrelFlow = 0;     // through all the barrels together
-  double RoadFlow = 0;       // over the road
+  bool Computed = false;          // false: a negative flow, a channel that cannot carry it, or
+                                  // a row after an error; only TotalFlow is set then
+  double TotalFlow = 0;           // cfs or cu m/s
+  double BarrelFlow = 0;          // through all the barrels together
+  double RoadFlow = 0;            // over the road
   double HeadwaterElevation = 0;  // upstream invert + Headwater
-  double Headwater = 0;      // depth above the upstream invert
+  double Headwater = 0;           // depth above the upstream invert
   TDesignControl Control = TDesignControl::Outlet;
-  double HWD = 0;            // Headwater / D (diameter or rise)
-  double TailwaterDepth = 0;  // above the downstream invert
-  double OutletVelocity = 0;  // in one barrel, ft/s or m/s
+  double HWD = 0;              // Headwater / D (diameter or rise)
+  double TailwaterDepth = 0;   // above the downstream invert
+  double OutletVelocity = 0;   // in one barrel, ft/s or m/s
   double AllowableExcess = 0;  // headwater elevation above the allowable one; 0 when within
                                // it or without an allowable headwater
 };
@@ -71,7 +71,7 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
 // critical energy dc + Hvc, d the diameter or rise, area the full barrel area, s the
 // slope, q the barrel's flow. Equal to PipeICHeadWater and BoxICHeadWater with their
 // table's coefficients.
-double InletFormsHeadwater(const InletCoefficients& k, bool form2, double hc, double d,
-                           double area, double s, double q);
+double InletFormsHeadwater(const InletCoefficients& k, bool form2, double hc, double d, double area,
+                           double s, double q);
 
 }  // namespace zvr

@@ -15,8 +15,8 @@ double RoadwayCrEnglish(TRoadSurface surface, double hwr);
 double RoadwaySubmergenceFactor(TRoadSurface surface, double ratio);
 
 struct TRoadway {
-  double CrestElevation = 0;   // ft or m
-  double CrestLength = 0;      // length of the crest along the road, ft or m
+  double CrestElevation = 0;  // ft or m
+  double CrestLength = 0;     // length of the crest along the road, ft or m
   TRoadSurface Surface = TRoadSurface::Paved;
   double WeirCoefficient = 0;  // Cr in the current units (ft^0.5/s or m^0.5/s); 0: from
                                // the surface and the depth over the crest

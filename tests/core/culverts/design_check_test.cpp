@@ -1,5 +1,7 @@
 // Design check of a culvert: agreement with the performance curve, barrels side by side,
 // the flow split with the road, the channel tailwater, the coefficient tables and notes.
+#include "culverts/design_check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "coefficients/hds5_coefficients.h"
 #include "culvert_fixture.h"
 #include "culverts/culvert_layout.h"
-#include "culverts/design_check.h"
 #include "culverts/inlet_control.h"
 #include "culverts/performance_curve.h"
 #include "culverts/roadway.h"
@@ -179,8 +180,8 @@ TEST_F(DesignCaseTest, TheRoadAndTheBarrelsCarryTheTotalAtOneHeadwater) {
       const double d = Rise(s, c.kind);
       const double eli = UpstreamInvert(s, c.kind);
       const double crest = eli + 1.5 * d;
-      const double elo = s.Inputs[static_cast<std::size_t>(
-                                      Slot(c.kind, pipe::kDownstreamInvert, box::kDownstreamInvert))]
+      const double elo = s.Inputs[static_cast<std::size_t>(Slot(c.kind, pipe::kDownstreamInvert,
+                                                                box::kDownstreamInvert))]
                              .Value;
       // The tailwater reaches the crest at row 9 and passes it by 0.3·D at row 11.
       StartTailwater(s, c.kind) = crest - elo - 0.8 * d;
@@ -257,7 +258,8 @@ TEST_F(DesignCheckTest, TailwaterFromTheChannelIsItsNormalDepth) {
     StartFlow(s, TStructureKind::Pipe) = 0;  // row 1: no flow, no depth
     TDesignInputs inputs;
     inputs.TailwaterSource = TTailwaterSource::Channel;
-    const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, TStructureKind::Pipe, inputs, &channel);
+    const std::vector<TDesignRow> rows =
+        Culvert_DesignCheck(s, TStructureKind::Pipe, inputs, &channel);
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[0].TailwaterDepth, 0.0);
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -280,12 +282,14 @@ TEST_F(DesignCheckTest, AChannelThatCannotCarryTheFlowIsReported) {
   StartFlow(s, TStructureKind::Pipe) = 0;
   TDesignInputs inputs;
   inputs.TailwaterSource = TTailwaterSource::Channel;
-  const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, TStructureKind::Pipe, inputs, &channel);
+  const std::vector<TDesignRow> rows =
+      Culvert_DesignCheck(s, TStructureKind::Pipe, inputs, &channel);
   ASSERT_EQ(rows.size(), 11u);
   EXPECT_TRUE(rows[0].Computed);  // no flow needs no channel depth
   for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_FALSE(rows[i].Computed) << i;
-  EXPECT_TRUE(HasNote(s, "*** Warning: the tailwater channel cannot carry the flow in 10 rows, "
-                         "first at Flow Rate = 10.00"));
+  EXPECT_TRUE(HasNote(s,
+                      "*** Warning: the tailwater channel cannot carry the flow in 10 rows, "
+                      "first at Flow Rate = 10.00"));
   EXPECT_FALSE(HasNote(s, "*** Error"));
 }
 
@@ -295,8 +299,8 @@ TEST_F(DesignCheckTest, InletFormsAreTheProgramsWithItsCoefficients) {
   struct Barrel {
     bool box;
     int chart, scale;
-  } barrels[] = {{false, 1, 1}, {false, 2, 2}, {false, 3, 2}, {true, 8, 1}, {true, 10, 3},
-                 {true, 13, 2}};
+  } barrels[] = {{false, 1, 1}, {false, 2, 2}, {false, 3, 2},
+                 {true, 8, 1},  {true, 10, 3}, {true, 13, 2}};
   for (bool metric : {false, true}) {
     if (metric) UseMetric();
     const double foot = metric ? 0.3048 : 1.0;
@@ -309,9 +313,9 @@ TEST_F(DesignCheckTest, InletFormsAreTheProgramsWithItsCoefficients) {
       for (double q = 2 * foot * foot * foot; q < 300 * foot * foot * foot; q *= 1.09) {
         const double program = k.box ? BoxICHeadWater(k.chart, k.scale, hvc, dc, d, b, s, q)
                                      : PipeICHeadWater(k.chart, k.scale, hvc, dc, d, s, q);
-        EXPECT_DOUBLE_EQ(InletFormsHeadwater(coefficients, k.box && k.chart >= 9, dc + hvc, d,
-                                             area, s, q),
-                         program)
+        EXPECT_DOUBLE_EQ(
+            InletFormsHeadwater(coefficients, k.box && k.chart >= 9, dc + hvc, d, area, s, q),
+            program)
             << q;
       }
     }
@@ -383,25 +387,34 @@ TEST_F(DesignCheckTest, AllowableHeadwaterAndSubmergedOutletNotes) {
   ASSERT_GT(submerged, 0);
   EXPECT_TRUE(HasNote(s, "*** Warning: the allowable headwater elevation is exceeded in " +
                              std::to_string(exceeded) + " rows, first at Flow Rate = "));
-  EXPECT_TRUE(HasNote(s, "*** Warning: a barrel flows under outlet control with a submerged "
-                         "outlet in " + std::to_string(submerged) + " rows"));
+  EXPECT_TRUE(HasNote(s,
+                      "*** Warning: a barrel flows under outlet control with a submerged "
+                      "outlet in " +
+                          std::to_string(submerged) + " rows"));
 }
 
 TEST_F(DesignCheckTest, InputsOutOfRangeEndTheCheckWithAnError) {
   struct Bad {
     int barrels;
     double length;
+    double crest;  // 0: no road
     const char* note;
-  } cases[] = {{0, 200, "*** Error: the number of barrels must be 1 to 20"},
-               {21, 200, "*** Error: the number of barrels must be 1 to 20"},
-               {1, 0, "*** Error: Floating point division by zero"}};
+  } cases[] = {{0, 200, 0, "*** Error: the number of barrels must be 1 to 20"},
+               {21, 200, 0, "*** Error: the number of barrels must be 1 to 20"},
+               {1, 0, 0, "*** Error: Floating point division by zero"},
+               {1, 200, 9.5, "*** Error: the road crest lies below the upstream invert"}};
   for (const Bad& bad : cases) {
     TStructure s = Pipe();
     Input(s, pipe::kLength) = bad.length;
     TDesignInputs inputs;
     inputs.Barrels = bad.barrels;
+    if (bad.crest != 0) {
+      inputs.RoadCrestElevation = bad.crest;
+      inputs.RoadCrestLength = 50;
+    }
     const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, TStructureKind::Pipe, inputs);
-    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const TDesignRow& r) { return r.Computed; }));
+    EXPECT_TRUE(
+        std::none_of(rows.begin(), rows.end(), [](const TDesignRow& r) { return r.Computed; }));
     EXPECT_EQ(s.ComputationNotes, std::vector<std::string>{bad.note});
   }
 }
@@ -422,7 +435,8 @@ TEST_F(DesignCheckTest, WeirFlowInBothUnitSystems) {
     for (double depth : {0.05, 0.3, 0.75, 1.7, 4.5})
       for (double tail : {0.0, 0.82, 0.9, 0.99}) {
         const TRoadway english{100, 250, surface, 0};
-        flows.push_back({surface, depth, tail, RoadwayFlow(english, 100 + depth, 100 + tail * depth)});
+        flows.push_back(
+            {surface, depth, tail, RoadwayFlow(english, 100 + depth, 100 + tail * depth)});
       }
   UseMetric();
   for (const Flow& f : flows) {
