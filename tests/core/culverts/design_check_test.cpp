@@ -352,6 +352,33 @@ TEST_F(DesignCheckTest, Hds5CoefficientsChangeOnlyWhatTheyChange) {
   EXPECT_EQ(Hds5BoxInletCoefficients(8, 1)->c, 0.0347);
 }
 
+TEST_F(DesignCheckTest, PublishedNomographReadingOfABoxInlet) {
+  // Highway Engineering Handbook (McGraw-Hill), "Size determination for culverts with inlet
+  // control", the example of its Fig. 5.14 (the FHWA box nomograph of wingwall flares 30 to
+  // 75, 90 and 15, and 0 degrees, chart 8 here): a 5 ft x 2 ft box at 75 cfs reads
+  // HW/D = 1.75, 1.90 and 2.05 for the three flares. A nomograph is read to about 0.05.
+  // With HDS-5 (2012) coefficients all three lie within that; the program's own c of scale
+  // 1 (0.0385) gives 1.89, off the reading by 0.14.
+  const double reading[] = {1.75, 1.90, 2.05};
+  for (int scale = 1; scale <= 3; ++scale) {
+    SCOPED_TRACE(scale);
+    TStructure s = Box();
+    Input(s, box::kSpan) = 5;
+    Input(s, box::kRise) = 2;
+    Input(s, box::kScale) = scale;
+    Input(s, box::kLength) = 100;
+    Input(s, box::kUpstreamInvert) = 1;  // slope 0.01: supercritical, inlet control
+    Input(s, box::kStartFlow) = 75;
+    Input(s, box::kIncrements) = 0;
+    TDesignInputs inputs;
+    inputs.InletCoefficients = TInletCoefficientSource::Hds5Of2012;
+    const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, TStructureKind::Box, inputs);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Control, TDesignControl::Inlet);
+    EXPECT_NEAR(rows[0].HWD, reading[scale - 1], 0.06);
+  }
+}
+
 TEST_F(DesignCheckTest, AChartWithoutHds5ValuesFallsBackWithANote) {
   // Chart 13 is not in the HDS-5 table: the program's coefficients, said in a note.
   TStructure program = Box();
