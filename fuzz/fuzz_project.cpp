@@ -14,7 +14,6 @@
 #include "culverts/culvert_report.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
-#include "foundation/settings.h"
 #include "foundation/units.h"
 #include "inputs/activation.h"
 
@@ -67,12 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string path = zvr::TempFolder() + "/fuzz.zvr";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-  zvr::ResetSettings();
-  zvr::Settings().MetricUnits = data[0] & 1;
-  zvr::Settings().DecimalPlaces = data[0] & 2 ? 3 : 2;
-  zvr::SetUnitConstants();
   const zvr::TStructureKind kind = Kind();
   zvr::TStructure s;
+  s.Units = zvr::UnitSystem((data[0] & 1) != 0);
+  s.DecimalPlaces = data[0] & 2 ? 3 : 2;
   int page = 0;
   const zvr::TSectionRead read = zvr::ActivateStructure(s, kind, path, page);
   if (read.Outcome != zvr::TSectionOutcome::Read) return 0;

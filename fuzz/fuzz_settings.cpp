@@ -14,15 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string copy = zvr::TempFolder() + "/fuzz-copy.ini";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  zvr::ResetSettings();
+  zvr::TProgramSettings first;
   zvr::TShellSettings shell;
-  zvr::ReadSettings(path, shell);
-  const zvr::TProgramSettings first = zvr::Settings();
-  zvr::WriteSettings(copy, shell);
-  zvr::ResetSettings();
+  zvr::ReadSettings(path, first, shell);
+  zvr::WriteSettings(copy, first, shell);
+  zvr::TProgramSettings second;
   zvr::TShellSettings again;
-  zvr::ReadSettings(copy, again);
-  const zvr::TProgramSettings& second = zvr::Settings();
+  zvr::ReadSettings(copy, second, again);
   if (second.ProjectFileName != first.ProjectFileName ||
       second.CurrentStructure != first.CurrentStructure ||
       second.MetricUnits != first.MetricUnits || second.DecimalPlaces != first.DecimalPlaces ||

@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
   int failures = 0;
   {
     zvr::THydraulicsForm main({}, (home.path() + "/zvr").toStdString());
-    zvr::Settings().AutoSave = false;
+    main.Program().AutoSave = false;
     main.resize(1100, 760);
     main.Start();
     main.show();
@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
          "coefficients-entrance-loss"},
     };
     for (const auto& d : dialogs) {
-      zvr::TCoefficientForm dialog(d.request, d.caller, &main);
+      zvr::TCoefficientForm dialog(d.request, d.caller, main.Program().WorkingProjectFile, &main);
       dialog.show();
       for (int i = 0; i < 5; ++i) QApplication::processEvents();
       const QString file = QStringLiteral("%1/%2.png").arg(out, d.name);

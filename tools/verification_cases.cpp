@@ -11,7 +11,6 @@
 #include "culverts/inlet_control.h"
 #include "culverts/outlet_control.h"
 #include "culverts/pipe_barrel.h"
-#include "foundation/settings.h"
 #include "foundation/structure.h"
 #include "foundation/units.h"
 
@@ -53,20 +52,6 @@ constexpr std::string_view kWhyNomograph = "read from a nomograph: 5 %";
 constexpr std::string_view kWhyEquation = "computed with an equation: 2 %";
 constexpr std::string_view kWhyCompanion = "companion value to its published figures: 0.5 %";
 
-// The unit system of a case for the time it is computed.
-class TUnits {
- public:
-  explicit TUnits(bool metric) : saved_(Settings()) {
-    Settings().MetricUnits = metric ? 1 : 0;
-    SetUnitConstants();
-  }
-  ~TUnits() { Settings() = saved_; }
-  TUnits(const TUnits&) = delete;
-  TUnits& operator=(const TUnits&) = delete;
-
- private:
-  TProgramSettings saved_;
-};
 
 TVerificationCase Case(std::string_view source, std::string inputs, std::string quantity,
                        std::string unit, double published, double computed, TTolerance tol,
@@ -91,7 +76,7 @@ struct TPipe {
 };
 
 void AddCulvertCases(std::vector<TVerificationCase>& out) {
-  const TUnits units(false);
+  constexpr TUnitSystem units = TUnitSystem::English;
   // Site 1: Q 200 cfs, S 0.01, L 200 ft, TW 3.5 ft; inverts 100 ft upstream, 98 ft downstream.
   constexpr double q1 = 200, s1 = 0.01, l1 = 200, tw1 = 3.5;
   const std::string site1 = "Q 200 cfs, S 0.01, L 200 ft, TW 3.5 ft";
@@ -102,8 +87,8 @@ void AddCulvertCases(std::vector<TVerificationCase>& out) {
     return std::string(text);
   };
   auto inlet = [&](const TPipe& p) {
-    const CriticalFlow cf = PipeCriticalDepth(p.d, p.n, q1);
-    return PipeICHeadWater(p.chart, p.scale, cf.VelocityHead, cf.Depth, p.d, s1, q1);
+    const CriticalFlow cf = PipeCriticalDepth(units, p.d, p.n, q1);
+    return PipeICHeadWater(units, p.chart, p.scale, cf.VelocityHead, cf.Depth, p.d, s1, q1);
   };
   const TPipe concrete60{"60-in concrete pipe, groove end", 5.0, 0.012, 0.2, 1, 2};
   const TPipe concrete54{"54-in concrete pipe, groove end", 4.5, 0.012, 0.2, 1, 2};
@@ -111,12 +96,12 @@ void AddCulvertCases(std::vector<TVerificationCase>& out) {
   out.push_back(Case(kHds5, pipeInputs(concrete60), "inlet-control headwater", "ft", 6.8,
                      inlet(concrete60), kNomograph, kWhyNomograph));
   out.push_back(Case(kHds5, pipeInputs(concrete60), "full-flow head loss H", "ft", 2.9,
-                     PipeFullFlowHead(false, concrete60.n, concrete60.ke, l1, concrete60.d, 0, q1),
+                     PipeFullFlowHead(units, false, concrete60.n, concrete60.ke, l1, concrete60.d, 0, q1),
                      kNomograph, kWhyNomograph));
   out.push_back(Case(kHds5, pipeInputs(concrete54), "inlet-control headwater", "ft", 7.95,
                      inlet(concrete54), kNomograph, kWhyNomograph));
   out.push_back(Case(kHds5, pipeInputs(concrete54), "full-flow head loss H", "ft", 4.7,
-                     PipeFullFlowHead(false, concrete54.n, concrete54.ke, l1, concrete54.d, 0, q1),
+                     PipeFullFlowHead(units, false, concrete54.n, concrete54.ke, l1, concrete54.d, 0, q1),
                      kNomograph, kWhyNomograph));
   out.push_back(Case(kHds5, pipeInputs(cmp60), "inlet-control headwater", "ft", 7.1, inlet(cmp60),
                      kNomograph, kWhyNomograph));
@@ -134,12 +119,12 @@ void AddCulvertCases(std::vector<TVerificationCase>& out) {
                   "Q 300 cfs, S 0.02, L 250 ft, TW 4 ft; %g × %g ft concrete box (span × rise), "
                   "square edge, chart 8 scale 2, n 0.012, ke 0.5",
                   span, rise);
-    const CriticalFlow cf = BoxCriticalDepth(rise, span, n2, q2);
+    const CriticalFlow cf = BoxCriticalDepth(units, rise, span, n2, q2);
     out.push_back(Case(kHds5, text, "inlet-control headwater", "ft", hwi,
-                       BoxICHeadWater(8, 2, cf.VelocityHead, cf.Depth, rise, span, s2, q2),
+                       BoxICHeadWater(units, 8, 2, cf.VelocityHead, cf.Depth, rise, span, s2, q2),
                        kNomograph, kWhyNomograph));
     out.push_back(Case(kHds5, text, "full-flow head loss H", "ft", h,
-                       BoxFullFlowHead(false, n2, ke2, l2, rise, span, 0, q2), kNomograph,
+                       BoxFullFlowHead(units, false, n2, ke2, l2, rise, span, 0, q2), kNomograph,
                        kWhyNomograph));
   };
   box(6, 5, 7.9, 3.55);
@@ -148,26 +133,26 @@ void AddCulvertCases(std::vector<TVerificationCase>& out) {
 
 void AddChannelCases(std::vector<TVerificationCase>& out) {
   {
-    const TUnits units(false);
+    constexpr TUnitSystem units = TUnitSystem::English;
     double sc = 0;
     out.push_back(Case(kChow, "trapezoid, B 20 ft, side slopes 2:1, n 0.025, S 0.0016, Q 400 cfs",
                        "normal depth", "ft", 3.36,
-                       TrapSolveNormalDepth(400, 0.0016, 0.025, 20, 2, 2), kDepthTo2Decimals,
+                       TrapSolveNormalDepth(units, 400, 0.0016, 0.025, 20, 2, 2), kDepthTo2Decimals,
                        kWhyDepthTo2Decimals));
     const std::string rect = "rectangle, B 100 ft, n 0.045, S 0.001, Q 250 cfs";
     out.push_back(Case(kRivrNormal, rect + " (k 1.486)", "normal depth", "ft", 1.711301,
-                       TrapSolveNormalDepth(250, 0.001, 0.045, 100, 0, 0), kDepth, kWhyDepth));
+                       TrapSolveNormalDepth(units, 250, 0.001, 0.045, 100, 0, 0), kDepth, kWhyDepth));
     out.push_back(Case(kRivrCritical, rect + " (g 32.2 ft/s²)", "critical depth", "ft", 0.5789949,
-                       TrapSolveCriticalDepth(250, 0.045, 100, 0, 0, sc), kDepth, kWhyDepth));
+                       TrapSolveCriticalDepth(units, 250, 0.045, 100, 0, 0, sc), kDepth, kWhyDepth));
     const std::string trap = "trapezoid, B 4 ft, side slopes 3:1, n 0.055, S 0.02, Q 44.001 cfs";
-    const double yn = TrapSolveNormalDepth(44.001, 0.02, 0.055, 4, 3, 3);
-    const double yc = TrapSolveCriticalDepth(44.001, 0.055, 4, 3, 3, sc);
+    const double yn = TrapSolveNormalDepth(units, 44.001, 0.02, 0.055, 4, 3, 3);
+    const double yc = TrapSolveCriticalDepth(units, 44.001, 0.055, 4, 3, 3, sc);
     out.push_back(Case(kIemisc, trap, "normal depth", "ft", 1.454, yn, kDepth, kWhyDepth));
     out.push_back(Case(kIemisc, trap, "critical depth", "ft", 1.163, yc, kDepth, kWhyDepth));
     out.push_back(Case(kIemisc, trap, "critical slope", "ft/ft", 0.04979, sc, kCompanion,
                        kWhyCompanion));
     out.push_back(Case(kIemisc, trap, "Froude number at normal depth", "", 0.652,
-                       TrapFroude(yn, 44.001, 4, 3, 3), kCompanion, kWhyCompanion));
+                       TrapFroude(units, yn, 44.001, 4, 3, 3), kCompanion, kWhyCompanion));
     // The published flow of a 6 ft pipe half full: its normal depth must be 3 ft.
     TStructure st;
     const std::string pipe = "circular channel, D 6 ft, n 0.024, S 1/500, Q 51.29267 cfs";
@@ -175,16 +160,16 @@ void AddChannelCases(std::vector<TVerificationCase>& out) {
     out.push_back(Case(kIemiscCircle, pipe, "normal depth (published: half full)", "ft", 3.0, ync,
                        kDepth, kWhyDepth));
     out.push_back(Case(kIemiscCircle, pipe, "Froude number at normal depth", "", 0.416711,
-                       CircFroude(ync, 51.29267, 6), kCompanion, kWhyCompanion));
+                       CircFroude(units, ync, 51.29267, 6), kCompanion, kWhyCompanion));
   }
   {
-    const TUnits units(true);
+    constexpr TUnitSystem units = TUnitSystem::Metric;
     double sc = 0;
     const std::string trap = "trapezoid, B 6.1 m, side slopes 1.5:1, n 0.013, S 0.0008, Q 126 m³/s";
     out.push_back(Case(kRivrNormal, trap + " (k 1)", "normal depth", "m", 3.2864,
-                       TrapSolveNormalDepth(126, 0.0008, 0.013, 6.1, 1.5, 1.5), kDepth, kWhyDepth));
+                       TrapSolveNormalDepth(units, 126, 0.0008, 0.013, 6.1, 1.5, 1.5), kDepth, kWhyDepth));
     out.push_back(Case(kRivrCritical, trap + " (g 9.81 m/s²)", "critical depth", "m", 2.783155,
-                       TrapSolveCriticalDepth(126, 0.013, 6.1, 1.5, 1.5, sc), kDepth, kWhyDepth));
+                       TrapSolveCriticalDepth(units, 126, 0.013, 6.1, 1.5, 1.5, sc), kDepth, kWhyDepth));
   }
 }
 

@@ -25,8 +25,7 @@ struct TVerificationCase {
   std::string Why;       // the reason for the tolerance
 };
 
-// All cases, computed now by the core in its own unit system per case. Leaves the
-// program settings as it found them.
+// All cases, computed now by the core in its own unit system per case.
 std::vector<TVerificationCase> VerificationCases();
 
 // Computed − published; relative cases as a fraction of the published value.

@@ -26,8 +26,6 @@ using zvr::TStructureKind;
 
 std::string ProjectFile(TStructureKind kind) {
   const std::string path = zvr::TempFolder() + "/bench-" + std::to_string(static_cast<int>(kind)) + ".zvr";
-  zvr::ResetSettings();
-  zvr::SetUnitConstants();
   zvr::TStructure s;
   zvr::InitStructureFields(s, kind);
   zvr::WriteProjectData(s, kind, 0, path);
@@ -69,8 +67,6 @@ BENCHMARK(BM_Activation)->DenseRange(0, 3);
 std::string ManySectionsProject(const std::string& name, std::int64_t sections) {
   const std::string path = zvr::TempFolder() + "/" + name;
   std::filesystem::remove(path);
-  zvr::ResetSettings();
-  zvr::SetUnitConstants();
   zvr::TStructure s;
   zvr::InitStructureFields(s, TStructureKind::Trapezoidal);
   zvr::WriteProjectData(s, TStructureKind::Trapezoidal, 0, path);
@@ -86,7 +82,8 @@ std::string ManySectionsProject(const std::string& name, std::int64_t sections) 
 void BM_ProjectDiffersManySections(benchmark::State& state) {
   const std::string working = ManySectionsProject("many-sections.tmp", state.range(0));
   const std::string project = ManySectionsProject("many-sections.ZVR", state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(zvr::ProjectDiffers(working, project));
+  const zvr::TProgramSettings program;
+  for (auto _ : state) benchmark::DoNotOptimize(zvr::ProjectDiffers(program, working, project));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ProjectDiffersManySections)

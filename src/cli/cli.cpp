@@ -11,28 +11,22 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "channels/channel_fields.h"
-#include "channels/channel_page.h"
 #include "files/project_file.h"
-#include "files/report_files.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/ini.h"
 #include "foundation/log.h"
 #include "foundation/project_sections.h"
-#include "foundation/settings.h"
+#include "foundation/scope_guard.h"
 #include "foundation/text.h"
-#include "foundation/units.h"
-#include "inputs/activation.h"
 #include "inputs/structure_kinds.h"
 #include "results/table_text.h"
+#include "session/session.h"
 
 namespace zvr {
 namespace {
@@ -79,21 +73,28 @@ int PageIndex(const std::string& name) {
   return IndexIn(kPageNames, name);
 }
 
-// A fresh program state with the options of the command line. Messages meant for a
-// message box are dropped: every failure reaches Main with its cause.
-void StartProgramState(const TCliOptions& options) {
-  ResetSettings();
-  TProgramSettings& s = Settings();
-  s.MetricUnits = options.metric ? 1 : 0;
-  s.DecimalPlaces = options.decimals;
-  s.ProgramFileName = "zvr";
-  SetUnitConstants();
-  SetErrorPresenter({});
+TCliError CannotRead(const std::string& path) {
+  return TCliError("cannot read project file \"" + path + "\": " + std::strerror(errno));
+}
+
+// The whole file, read once: every check and the section's values take it from here.
+std::string ReadProjectText(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw CannotRead(path);
+  const TScopeGuard closeFile([fd] { close(fd); });
+  std::string text;
+  char block[1 << 16];
+  for (ssize_t n = 0; (n = read(fd, block, sizeof block)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw CannotRead(path);
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  return text;
 }
 
 // Activation from the project, then the page switch of the window when --page names
-// another channel page. Returns the page computed.
-int ActivateFromProject(TStructure& s, const TCliOptions& options) {
+// another channel page.
+void ActivateFromProject(TSession& session, const TCliOptions& options) {
   const std::string quoted = "\"" + options.project + "\"";
   struct stat info {};
   if (stat(options.project.c_str(), &info) != 0)
@@ -105,15 +106,12 @@ int ActivateFromProject(TStructure& s, const TCliOptions& options) {
   if (static_cast<std::uintmax_t>(info.st_size) > kLargestIniFile)
     throw TCliError("cannot open project file " + quoted + ": it is larger than " +
                     std::to_string(kLargestIniFile >> 20) + " MB");
-  const int fd = open(options.project.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw TCliError("cannot read project file " + quoted + ": " + std::strerror(errno));
-  close(fd);
-  if (const std::string refusal = NotAProjectFile(options.project); !refusal.empty())
+  const TIniFile project = ParseIni(ReadProjectText(options.project));
+  if (const std::string refusal = NotAProjectText(options.project, project); !refusal.empty())
     throw TCliError(refusal);
   const std::string section(ProjectSectionName(options.kind));
-  int page = 0;
-  Settings().RecomputeNeeded = true;
-  const TSectionRead read = ActivateStructure(s, options.kind, options.project, page);
+  StartSession(session, options.kind, UnitSystem(options.metric), options.decimals);
+  const TSectionRead read = ActivateSession(session, project, options.project);
   if (read.Outcome == TSectionOutcome::Failed)
     throw TCliError(SectionReadError(options.project, options.kind, read));
   if (!read.HadValues)
@@ -122,18 +120,7 @@ int ActivateFromProject(TStructure& s, const TCliOptions& options) {
   for (const std::string& line : ChangedValueLines(options.project, options.kind, read))
     std::cerr << "zvr-cli: warning: " << line << "\n";
   const int wanted = PageIndex(options.page);
-  if (wanted >= 0 && wanted != page) {
-    UpdateInputRanges(s, options.kind);
-    ComputeStructurePage(s, options.kind, wanted);
-    page = wanted;
-  }
-  return page;
-}
-
-std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TCliError("cannot read the report file \"" + path + "\"");
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  if (wanted >= 0 && wanted != session.Page) ChangePage(session, wanted);
 }
 
 // What a command writes, and the notes of the pages it computed when one of them holds an
@@ -153,33 +140,28 @@ void AddErrorNotes(const std::vector<std::string>& notes, TCliOutput& output) {
   if (HasErrorNote(notes)) output.errorNotes.insert(output.errorNotes.end(), notes.begin(), notes.end());
 }
 
+// The report's lines as its file holds them: each ends in CR LF.
+void AddReport(const TSessionReport& report, TCliOutput& output) {
+  for (const std::string& line : report.Lines) output.text += line + "\r\n";
+  AddErrorNotes(report.Notes, output);
+}
+
 TCliOutput RunReport(const TCliOptions& options) {
-  TStructure s;
-  const int page = ActivateFromProject(s, options);
-  std::vector<std::string> paths;
-  for (int i = 0; i < ReportCount(options.kind); ++i) paths.push_back(NewTempFileName(0));
-  // A writer's failure (a full disk) ends the command with its cause.
+  TSession session;
+  ActivateFromProject(session, options);
+  TCliOutput output;
+  // A report that cannot be made (a culvert value that cannot be shown) ends the
+  // command with its cause.
   try {
-    if (!WriteReportFiles(s, options.kind, page, paths))
-      throw ZvrError("a report file was not written");
+    if (options.page == "all" && IsChannel(options.kind)) {
+      for (int page = kCriticalPage; page <= kProfilePage; ++page)
+        AddReport(Report(session, page), output);
+    } else {
+      AddReport(Report(session, session.Page), output);
+    }
   } catch (const ZvrError& error) {
     throw TCliError(std::string("the report could not be written: ") + error.what());
   }
-  std::vector<std::string> texts;
-  for (const std::string& path : paths) texts.push_back(ReadFileText(path));
-  TCliOutput output;
-  if (options.page == "all" && IsChannel(options.kind)) {
-    output.text = texts[0] + texts[1] + texts[2] + texts[3];
-    // Each report computed its own page; the record holds the saved page's again.
-    for (int p = 0; p < ReportCount(options.kind); ++p) {
-      TStructure pageRecord = s;
-      ComputeStructurePage(pageRecord, options.kind, p);
-      AddErrorNotes(pageRecord.ComputationNotes, output);
-    }
-    return output;
-  }
-  output.text = texts[IsChannel(options.kind) ? static_cast<std::size_t>(page) : 0];
-  AddErrorNotes(s.ComputationNotes, output);
   return output;
 }
 
@@ -220,11 +202,12 @@ std::string TableJson(const TPageTable& t, const TCliOptions& options, int page)
 
 TCliOutput RunTable(const TCliOptions& options) {
   if (options.page == "all") throw TCliError("--page all applies to the report command only");
-  TStructure s;
-  const int page = ActivateFromProject(s, options);
-  const TPageTable table = CollectPageTable(s, options.kind, page);
+  TSession session;
+  ActivateFromProject(session, options);
+  const TPageTable table = Table(session);
   TCliOutput output;
-  output.text = options.format == "json" ? TableJson(table, options, page) : PageTableCsv(table);
+  output.text = options.format == "json" ? TableJson(table, options, session.Page)
+                                         : PageTableCsv(table);
   AddErrorNotes(table.notes, output);
   return output;
 }
@@ -313,18 +296,16 @@ int Main(int argc, char** argv) {
   try {
     if (!IsChannel(options.kind) && !options.page.empty() && options.page != "all")
       throw TCliError("--page " + options.page + " applies to channels only; a culvert has one page");
-    StartProgramState(options);
+    SetErrorPresenter({});  // every failure reaches Main with its cause
     RefuseOutputOntoProject(options);
     const TCliOutput output = report->parsed() ? RunReport(options) : RunTable(options);
     Emit(output.text, options.output);
-    RemoveTempFolder();
     if (output.errorNotes.empty()) return kExitDone;
     std::cerr << "zvr-cli: computed with errors:\n";
     for (const std::string& note : output.errorNotes) std::cerr << note << "\n";
     return kExitComputedWithErrors;
   } catch (const std::exception& error) {
     std::cerr << "zvr-cli: " << error.what() << "\n";
-    RemoveTempFolder();
     return kExitFailed;
   }
 }

@@ -11,6 +11,7 @@
 #include "channels/channel_fields.h"
 #include "channels/channel_reports.h"
 #include "culverts/culvert_report.h"
+#include "foundation/input_slots.h"
 #include "inputs/activation.h"
 #include "support/faults.h"
 #include "support/fixture.h"
@@ -50,15 +51,20 @@ class CliTest : public CoreTest {
   std::string Project(int method) {
     TStructure s;
     InitTrapFields(s);
-    s.Inputs[1].Value = 350;
-    s.Inputs[14].Value = 4;
+    s.Inputs[trap::kFlowRate].Value = 350;
+    s.Inputs[trap::kIncrements].Value = 4;
     const std::string path = Path("t.ZVR");
     WriteProjectData(s, TStructureKind::Trapezoidal, method, path);
     return path;
   }
   // What the program's report writers produce for the project, in this process.
-  std::vector<std::string> ProgramReports(const std::string& project) {
+  // The reports the program writes for the project in units and decimals.
+  std::vector<std::string> ProgramReports(const std::string& project,
+                                          TUnitSystem units = TUnitSystem::English,
+                                          int decimals = 2) {
     TStructure s;
+    s.Units = units;
+    s.DecimalPlaces = decimals;
     int page = 0;
     ActivateStructure(s, TStructureKind::Trapezoidal, project, page);
     std::vector<std::string> reports;
@@ -94,10 +100,7 @@ TEST_F(CliTest, ReportIsWhatTheProgramWritesByteForByte) {
 
 TEST_F(CliTest, UnitsAndDecimalsAreTheProgramOptions) {
   const std::string project = Project(0);
-  Settings().MetricUnits = 1;
-  Settings().DecimalPlaces = 3;
-  SetUnitConstants();
-  const auto reports = ProgramReports(project);
+  const auto reports = ProgramReports(project, TUnitSystem::Metric, 3);
   const TRun run = Run("report " + project + " -s trapezoidal --units metric --decimals 3");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, reports[0]);
@@ -143,11 +146,11 @@ TEST_F(CliTest, TableAsCsvAndJson) {
 TEST_F(CliTest, TableHoldsOnlyComputedRowsAndValues) {
   TStructure s;
   InitCircFields(s);
-  s.Inputs[1].Value = 60;
-  s.Inputs[4].Value = 3;
-  s.Inputs[6].Value = 12;
-  s.Inputs[8].Value = 100;
-  s.Inputs[9].Value = 102.6;
+  s.Inputs[circ::kFlowRate].Value = 60;
+  s.Inputs[circ::kDiameter].Value = 3;
+  s.Inputs[circ::kChannelLength].Value = 12;
+  s.Inputs[circ::kFlowLine].Value = 100;
+  s.Inputs[circ::kWaterSurface].Value = 102.6;
   const std::string crown = Path("crown.ZVR");
   WriteProjectData(s, TStructureKind::Circular, 3, crown);
   Run("table " + crown + " -s circular");
@@ -159,7 +162,7 @@ TEST_F(CliTest, TableHoldsOnlyComputedRowsAndValues) {
   EXPECT_EQ(nlohmann::json::parse(ReadAll(Path("out")))["rows"].size(), 3u);
 
   InitCircFields(s);
-  s.Inputs[1].Value = 500;
+  s.Inputs[circ::kFlowRate].Value = 500;
   const std::string full = Path("full.ZVR");
   WriteProjectData(s, TStructureKind::Circular, 1, full);
   Run("table " + full + " -s circular --format json");
@@ -214,18 +217,19 @@ TEST_F(CliTest, ErrorsAreOneSentenceAndLeaveNoPartialOutput) {
 // sentence and the output file keeps its old text.
 TEST_F(CliTest, AReportThatCannotBeWrittenFailsTheCommand) {
   const std::string project = Project(2);
-  Write(Path("good.txt"), "the old report\r\n");
-  TTmpfs full(Path("tmp"), 12288);  // room for the folder's owner file and two reports
-  const std::string before = full.mounted ? "TMPDIR=" + full.path
-                                          : "trap '' XFSZ; ulimit -f 2;";  // 1 KB per file
-  const TRun run = Run("report " + project + " -s trapezoidal --page all -o " + Path("good.txt"), before);
+  TTmpfs full(Path("full"), 12288);  // room for the owner file and less than four reports
+  const std::string folder = full.mounted ? full.path : dir.string();
+  const std::string output = folder + "/good.txt";
+  Write(output, "the old report\r\n");
+  const std::string before = full.mounted ? "" : "trap '' XFSZ; ulimit -f 2;";  // 1 KB per file
+  const TRun run = Run("report " + project + " -s trapezoidal --page all -o " + output, before);
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.err.starts_with("zvr-cli: the report could not be written: ")) << run.err;
+  EXPECT_TRUE(run.err.starts_with("zvr-cli: cannot write output file: ")) << run.err;
   EXPECT_NE(run.err.find(full.mounted ? "No space left on device" : "File too large"),
             std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(ReadAll(Path("good.txt")), "the old report\r\n");
+  EXPECT_EQ(ReadAll(output), "the old report\r\n");
 }
 
 // -o writes into a character device or pipe, and never onto the project itself, under
@@ -372,9 +376,9 @@ TEST_F(CliTest, ComputationErrorsExitWithStatus3) {
   // A 3 ft pipe at 300 cfs: the normal depth lies above the crown.
   TStructure s;
   InitCircFields(s);
-  s.Inputs[1].Value = 300;
-  s.Inputs[4].Value = 3;
-  s.Inputs[9].Value = 202;  // the water surface below the crown
+  s.Inputs[circ::kFlowRate].Value = 300;
+  s.Inputs[circ::kDiameter].Value = 3;
+  s.Inputs[circ::kWaterSurface].Value = 202;  // the water surface below the crown
   WriteProjectData(s, TStructureKind::Circular, 1, Path("c.ZVR"));
   const std::string said =
       "zvr-cli: computed with errors:\n"

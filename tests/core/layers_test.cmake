@@ -1,5 +1,7 @@
 # The layers in the sources: a file of the core (src/core) or of zvr-cli (src/cli) that
-# includes a Qt header, or a header that is not the core's own, fails this test.
+# includes a Qt header, or a header that is not the core's own, fails this test; so does a
+# file of the core's foundation (src/core/foundation) that includes a header of a folder
+# above it (channels, culverts, coefficients, inputs, results, files, session, ...).
 #   cmake -DSOURCE_DIR=<repository>/src -P layers_test.cmake
 if(NOT IS_DIRECTORY "${SOURCE_DIR}/core" OR NOT IS_DIRECTORY "${SOURCE_DIR}/gui")
   message(FATAL_ERROR "SOURCE_DIR (${SOURCE_DIR}) holds no core and gui folders")
@@ -38,10 +40,13 @@ foreach(layer core cli)
         endforeach()
         get_filename_component(core_dir "${SOURCE_DIR}/core" REALPATH)
         string(FIND "${found}" "${core_dir}/" at)
+        string(FIND "${found}" "${core_dir}/foundation/" in_foundation)
         if(NOT found)
           list(APPEND violations "${name}: not a header of the core: ${line}")
         elseif(NOT at EQUAL 0)
           list(APPEND violations "${name}: a header outside the core: ${line}")
+        elseif(name MATCHES "^core/foundation/" AND NOT in_foundation EQUAL 0)
+          list(APPEND violations "${name}: the foundation includes a folder above it: ${line}")
         endif()
       elseif(header MATCHES "^gui/" OR EXISTS "${SOURCE_DIR}/gui/${header}")
         list(APPEND violations "${name}: a header of the desktop program: ${line}")

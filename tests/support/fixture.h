@@ -1,4 +1,5 @@
-// Shared test fixture: default settings, no presenter, a scratch folder per test.
+// Shared test fixture: default program settings of its own, no presenter, a scratch
+// folder per test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "culverts/detail_table.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
@@ -23,8 +25,8 @@ class CoreTest : public ::testing::Test {
   void SetUp() override {
     CloseLogFile();
     CloseDebugFile();
-    ResetSettings();
-    SetUnitConstants();
+    LogSettings() = {};
+    DetailTableSetup() = {};
     SetErrorPresenter([this](TMsgType type, const std::string& message) {
       shown.emplace_back(type, message);
     });
@@ -44,7 +46,8 @@ class CoreTest : public ::testing::Test {
     CloseLogFile();
     CloseDebugFile();
     SetErrorPresenter({});
-    ResetSettings();
+    LogSettings() = {};
+    DetailTableSetup() = {};
     std::filesystem::remove_all(dir);
   }
 
@@ -52,7 +55,7 @@ class CoreTest : public ::testing::Test {
   std::string StartLog() {
     const std::string path = (dir / "zvr.log").string();
     OpenLogFile(path);
-    Settings().LogEnabled = true;
+    LogSettings().LogEnabled = true;
     return path;
   }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
@@ -64,6 +67,7 @@ class CoreTest : public ::testing::Test {
   // The test expects error boxes and checks them itself.
   void ExpectBoxes() { expectBoxes = true; }
 
+  TProgramSettings program;  // the options and files the routines under test are given
   std::vector<std::pair<TMsgType, std::string>> shown;
   bool expectBoxes = false;
   std::filesystem::path dir;

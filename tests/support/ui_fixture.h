@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "culverts/detail_table.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
@@ -43,8 +44,8 @@ class TUiFixture {
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Path("config")));
     CloseLogFile();
     CloseDebugFile();
-    ResetSettings();
-    SetUnitConstants();
+    LogSettings() = {};
+    DetailTableSetup() = {};
     Dialogs().Message = [this](QWidget*, TBoxKind kind, const QString&, const QString& text) {
       messages.push_back({kind, text});
     };
@@ -72,7 +73,8 @@ class TUiFixture {
     SetErrorPresenter({});
     CloseLogFile();
     CloseDebugFile();
-    ResetSettings();
+    LogSettings() = {};
+    DetailTableSetup() = {};
     if (stateHome_.isNull())
       qunsetenv("XDG_STATE_HOME");
     else
@@ -89,6 +91,8 @@ class TUiFixture {
     return (std::filesystem::path(dir.path().toStdString()) / name).string();
   }
   std::string ProgramPath() const { return Path("zvr"); }
+  // The started main window's program settings.
+  TProgramSettings& Program() { return main->Program(); }
 
   // Creates and starts the main window, shows it and waits until it is active.
   THydraulicsForm& StartMain(const std::vector<std::string>& args = {}) {

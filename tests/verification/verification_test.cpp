@@ -49,15 +49,6 @@ TEST_F(VerificationTest, CheckerRejectsAValueBeyondItsTolerance) {
   EXPECT_NE(VerificationDocument(cases).find("**FAIL**"), std::string::npos);
 }
 
-TEST_F(VerificationTest, CasesLeaveTheSettingsAlone) {
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  const double g = Settings().Gravity;
-  VerificationCases();
-  EXPECT_EQ(Settings().MetricUnits, 1);
-  EXPECT_EQ(Settings().Gravity, g);
-}
-
 TEST_F(VerificationTest, CommittedDocumentIsUpToDate) {
   // Run `make verification` after a change to the computations and commit the result.
   EXPECT_EQ(ReadAll(ZVR_VERIFICATION_DOC), VerificationDocument(VerificationCases()));

@@ -8,6 +8,7 @@
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
 #include "channels/channel_reports.h"
+#include "foundation/input_slots.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
 
@@ -15,18 +16,16 @@ namespace zvr {
 namespace {
 
 TStructure LargestRecord(TStructureKind kind) {
-  ResetSettings();
-  SetUnitConstants();
   TStructure s;
   if (kind == TStructureKind::Trapezoidal) {
     InitTrapFields(s);
-    s.Inputs[9].Value = 100;   // profile sections
-    s.Inputs[14].Value = 100;  // rating increments: 101 rows
+    s.Inputs[trap::kSections].Value = 100;
+    s.Inputs[trap::kIncrements].Value = 100;  // 101 rating rows
   } else {
     InitCircFields(s);
-    s.Inputs[7].Value = 100;
-    s.Inputs[11].Value = 0.05;  // 101 rating rows up to 5.1 ft, below the 6 ft crown
-    s.Inputs[12].Value = 100;
+    s.Inputs[circ::kSections].Value = 100;
+    s.Inputs[circ::kDepthIncrement].Value = 0.05;  // 101 rating rows up to 5.1 ft, below the 6 ft crown
+    s.Inputs[circ::kIncrements].Value = 100;
   }
   return s;
 }

@@ -6,6 +6,7 @@
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_report.h"
 #include "culverts/performance_curve.h"
+#include "foundation/input_slots.h"
 #include "foundation/files.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
@@ -17,17 +18,15 @@ using namespace zvr;
 // The default culvert with 99 increments: 100 rows, flows 1 to 991 cfs in steps of 10
 // and tailwaters 0 to 9.9 ft: inlet and outlet control, backwater and full flow.
 TStructure HundredRows(TStructureKind kind) {
-  ResetSettings();
-  SetUnitConstants();
   TStructure s;
   if (kind == TStructureKind::Pipe) {
     InitPipeFields(s);
-    s.Inputs[11].Value = 99;
-    s.Inputs[13].Value = 0.1;
+    s.Inputs[pipe::kIncrements].Value = 99;
+    s.Inputs[pipe::kTailwaterIncrement].Value = 0.1;
   } else {
     InitBoxFields(s);
-    s.Inputs[12].Value = 99;
-    s.Inputs[14].Value = 0.1;
+    s.Inputs[box::kIncrements].Value = 99;
+    s.Inputs[box::kTailwaterIncrement].Value = 0.1;
   }
   return s;
 }
@@ -54,7 +53,7 @@ BENCHMARK(BM_Box_HeadWater)->Unit(benchmark::kMicrosecond);
 void BM_UpdateHWReportFile(benchmark::State& state) {
   TStructure s = HundredRows(TStructureKind::Pipe);
   Pipe_HeadWater(s);
-  Settings().RecomputeNeeded = false;
+  s.RecomputeNeeded = false;
   const std::string path = NewTempFileName(0);
   for (auto _ : state) UpdateHWReportFile(s, TStructureKind::Pipe, path);
   RemoveTempFolder();

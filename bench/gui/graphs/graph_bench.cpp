@@ -9,16 +9,24 @@
 #include <memory>
 
 #include "channels/channel_fields.h"
+#include "channels/channel_layout.h"
 #include "foundation/settings.h"
 #include "graphs/chart_drawing.h"
 #include "graphs/graph_form.h"
 #include "shell/main_window.h"
 #include "windows/channel_form.h"
-#include "windows/dialogs.h"
+#include "ui_driver.h"
 
 namespace {
 
-QTemporaryDir* home = nullptr;
+QTemporaryDir* home = nullptr;  // the program path's folder: the benchmark's own
+
+// Closes the graph, if one is open, and waits until the structure window is back.
+void CloseGraph(zvr::THydraulicsForm& main) {
+  if (zvr::TGraphForm* graph = main.Graph()) graph->CloseClick();
+  while (main.Graph() != nullptr) QApplication::processEvents();
+  QApplication::processEvents();
+}
 
 void BM_Repaint101Rows(benchmark::State& state) {
   zvr::TGraphData data;
@@ -49,21 +57,33 @@ void BM_Repaint101Rows(benchmark::State& state) {
 
 // From the Graph command until the graph window has painted, a 101-row rating curve.
 void BM_OpenGraph(benchmark::State& state) {
-  zvr::ResetSettings();
-  auto main = std::make_unique<zvr::THydraulicsForm>(std::vector<std::string>{},
-                                                     (home->path() + "/zvr").toStdString());
-  main->resize(1100, 760);
-  main->Start();
-  main->show();
-  QApplication::processEvents();
+  auto main = zvr::bench::StartMain(*home);
+  const bool active = zvr::bench::Activate(*main);
+  main->ChangeForm(zvr::TStructureKind::Trapezoidal);
   auto* form = static_cast<zvr::TChannelForm*>(main->Form(zvr::TStructureKind::Trapezoidal));
   form->TabSet().setCurrentIndex(zvr::kRatingPage);
-  zvr::TEntryField* count = form->Field(zvr::kRatingPage, 14);
-  count->setFocus();
-  count->setText("100");
-  count->setModified(true);
-  form->Field(zvr::kRatingPage, 3)->setFocus();
   QApplication::processEvents();
+  zvr::TEntryField* count = form->Field(zvr::kRatingPage, zvr::trap::kIncrements);
+  // The set-up checked once, the first graph opened and closed outside the timing.
+  const char* failed = nullptr;
+  if (!active) {
+    failed = "main window not active";
+  } else if (count == nullptr || !zvr::bench::TypeAndTab(*count, QStringLiteral("100"))) {
+    failed = "the number of increments was not typed in";
+  } else {
+    main->GraphClick();
+    zvr::TGraphForm* first = main->Graph();
+    if (first == nullptr)
+      failed = "no graph opened";
+    else if (first->Graph().Data.RowCount != 101)
+      failed = "not the 101-row curve";
+    CloseGraph(*main);
+  }
+  if (failed != nullptr) {
+    state.SkipWithError(failed);
+    zvr::bench::StopMain(main);
+    return;
+  }
   for (auto _ : state) {
     main->GraphClick();
     zvr::TGraphForm* graph = main->Graph();
@@ -73,14 +93,10 @@ void BM_OpenGraph(benchmark::State& state) {
     }
     graph->Canvas().repaint();
     state.PauseTiming();
-    if (graph->Graph().Data.RowCount != 101) state.SkipWithError("not the 101-row curve");
-    graph->CloseClick();
-    while (main->Graph() != nullptr) QApplication::processEvents();
-    QApplication::processEvents();
+    CloseGraph(*main);
     state.ResumeTiming();
   }
-  zvr::Settings().AutoSave = false;
-  main.reset();
+  zvr::bench::StopMain(main);
 }
 
 BENCHMARK(BM_Repaint101Rows)->Unit(benchmark::kMillisecond);
@@ -90,16 +106,12 @@ BENCHMARK(BM_OpenGraph)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QTemporaryDir runtime;
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  // The user's recovery files are neither offered nor written here.
-  qputenv("XDG_STATE_HOME", (runtime.path() + "/state").toLocal8Bit());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The user's settings and recovery files are neither read nor written here.
+  zvr::bench::UsePrivateFolders(runtime.path());
   QApplication app(argc, argv);
   QTemporaryDir settings;
   home = &settings;
-  zvr::Dialogs().Message = [](QWidget*, zvr::TBoxKind, const QString&, const QString& text) {
-    qWarning("%s", qPrintable(text));
-  };
+  zvr::bench::LogMessageBoxes();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

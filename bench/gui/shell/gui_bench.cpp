@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "channels/channel_fields.h"
+#include "channels/channel_layout.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/settings.h"
@@ -15,46 +16,53 @@
 #include "culverts/culvert_layout.h"
 #include "windows/channel_form.h"
 #include "windows/culvert_form.h"
-#include "windows/dialogs.h"
+#include "ui_driver.h"
 
 namespace {
 
-QTemporaryDir* home = nullptr;  // settings file of the benchmark's own
+QTemporaryDir* home = nullptr;  // the program path's folder: the benchmark's own
 
-std::unique_ptr<zvr::THydraulicsForm> StartMain() {
-  zvr::ResetSettings();
-  auto main = std::make_unique<zvr::THydraulicsForm>(std::vector<std::string>{},
-                                                     (home->path() + "/zvr").toStdString());
-  main->resize(1100, 760);
-  main->Start();
-  main->show();
-  QApplication::processEvents();
-  return main;
-}
+std::unique_ptr<zvr::THydraulicsForm> StartMain() { return zvr::bench::StartMain(*home); }
 
-void StopMain(std::unique_ptr<zvr::THydraulicsForm>& main) {
-  zvr::Settings().AutoSave = false;
-  main.reset();
-}
+void StopMain(std::unique_ptr<zvr::THydraulicsForm>& main) { zvr::bench::StopMain(main); }
 
 // Types a new value into the field, moves the focus on, and repaints the page's table
-// or panels: the exit handling computes and refreshes on the way.
+// or panels: the exit handling computes and refreshes on the way. The count is typed in
+// first, so that the table has its 100 rows.
 void LeaveChangedField(benchmark::State& state, zvr::TStructureKind kind, int page, int slot,
                        int countSlot, const char* count) {
   auto main = StartMain();
   main->ChangeForm(kind);
   auto* form = static_cast<zvr::TStructureWindow*>(main->Form(kind));
   form->TabSet().setCurrentIndex(page);
-  zvr::TEntryField* countField = form->Field(page, countSlot);
-  countField->setFocus();
-  countField->setText(count);
-  countField->setModified(true);
-  zvr::TEntryField* field = form->Field(page, slot);
-  field->setFocus();
   QApplication::processEvents();
+  zvr::TEntryField* countField = form->Field(page, countSlot);
+  zvr::TEntryField* field = form->Field(page, slot);
+  zvr::TResultTable* table = form->Table(page);
+  const char* failed = nullptr;
+  if (!zvr::bench::Activate(*main))
+    failed = "main window not active";
+  else if (countField == nullptr || field == nullptr || table == nullptr)
+    failed = "no such field or table";
+  else if (!zvr::bench::TypeAndTab(*countField, QString::fromLatin1(count)))
+    failed = "the count was not typed in";
+  else if (table->model()->rowCount() < 100)
+    failed = "the table did not grow";
+  if (failed == nullptr) {
+    // One round as the loop does it: the focus change must reach the field's exit.
+    field->setFocus();
+    QApplication::processEvents();
+    field->setModified(true);
+    countField->setFocus();
+    QApplication::processEvents();
+    if (field->isModified()) failed = "leaving the field ran no field exit";
+  }
+  if (failed != nullptr) {
+    state.SkipWithError(failed);
+    StopMain(main);
+    return;
+  }
   const bool culvert = zvr::IsCulvert(kind);
-  zvr::TResultTable& table = *form->Table(page);
-  if (table.model()->rowCount() < 100) state.SkipWithError("the table did not grow");
   bool odd = false;
   for (auto _ : state) {
     if (culvert)
@@ -64,7 +72,7 @@ void LeaveChangedField(benchmark::State& state, zvr::TStructureKind kind, int pa
     field->setModified(true);
     odd = !odd;
     countField->setFocus();  // field exit: store, compute, refresh
-    table.viewport()->repaint();
+    table->viewport()->repaint();
     state.PauseTiming();
     field->setFocus();
     QApplication::processEvents();
@@ -74,16 +82,20 @@ void LeaveChangedField(benchmark::State& state, zvr::TStructureKind kind, int pa
 }
 
 void BM_TrapRatingFieldExit(benchmark::State& state) {
-  LeaveChangedField(state, zvr::TStructureKind::Trapezoidal, zvr::kRatingPage, 3, 14, "100");
+  LeaveChangedField(state, zvr::TStructureKind::Trapezoidal, zvr::kRatingPage,
+                    zvr::trap::kManningN, zvr::trap::kIncrements, "100");
 }
 void BM_TrapProfileFieldExit(benchmark::State& state) {
-  LeaveChangedField(state, zvr::TStructureKind::Trapezoidal, zvr::kProfilePage, 3, 9, "100");
+  LeaveChangedField(state, zvr::TStructureKind::Trapezoidal, zvr::kProfilePage,
+                    zvr::trap::kManningN, zvr::trap::kSections, "100");
 }
 void BM_CircRatingFieldExit(benchmark::State& state) {
-  LeaveChangedField(state, zvr::TStructureKind::Circular, zvr::kRatingPage, 3, 12, "100");
+  LeaveChangedField(state, zvr::TStructureKind::Circular, zvr::kRatingPage,
+                    zvr::circ::kManningN, zvr::circ::kIncrements, "100");
 }
 void BM_CircProfileFieldExit(benchmark::State& state) {
-  LeaveChangedField(state, zvr::TStructureKind::Circular, zvr::kProfilePage, 3, 7, "100");
+  LeaveChangedField(state, zvr::TStructureKind::Circular, zvr::kProfilePage,
+                    zvr::circ::kManningN, zvr::circ::kSections, "100");
 }
 
 // The 100-row performance curve: the starting flow rate changed and left.
@@ -151,16 +163,12 @@ BENCHMARK(BM_ChangeFormIntoBox)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QTemporaryDir runtime;
-  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  // The user's recovery files are neither offered nor written here.
-  qputenv("XDG_STATE_HOME", (runtime.path() + "/state").toLocal8Bit());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The user's settings and recovery files are neither read nor written here.
+  zvr::bench::UsePrivateFolders(runtime.path());
   QApplication app(argc, argv);
   QTemporaryDir settings;
   home = &settings;
-  zvr::Dialogs().Message = [](QWidget*, zvr::TBoxKind, const QString&, const QString& text) {
-    qWarning("%s", qPrintable(text));
-  };
+  zvr::bench::LogMessageBoxes();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

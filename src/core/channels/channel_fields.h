@@ -1,6 +1,5 @@
-// Channel field sets: what the input slots of the record mean for a trapezoidal or a
-// circular channel (unit kind, English label, default, bounds), and the output-slot
-// unit labels of each page.
+// Channel field sets (over the input slots' records, foundation/input_slots.h) and the
+// output-slot unit labels of each page.
 #pragma once
 
 #include "foundation/structure.h"
@@ -13,9 +12,9 @@ inline constexpr int kNormalPage = 1;
 inline constexpr int kRatingPage = 2;
 inline constexpr int kProfilePage = 3;
 
-// Installs the whole input field set (kinds, English labels, defaults, bounds) and,
-// in S.I., converts the values into it. The circular set uses slots 1 to 12 and
-// leaves 13 and 14 alone.
+// Installs the whole input field set of the records (kinds, English labels, defaults,
+// bounds) and, in S.I., converts the values into it. The circular set uses slots 1 to 12
+// and leaves 13 and 14 alone.
 void InitTrapFields(TStructure& s);
 void InitCircFields(TStructure& s);
 
@@ -23,9 +22,5 @@ void InitCircFields(TStructure& s);
 // nothing, and slots a page does not use keep their labels.
 void SetTrapOutputLabels(TStructure& s, int page);
 void SetCircOutputLabels(TStructure& s, int page);
-
-// The default values only, in English units (the caller converts them for S.I.).
-void SetTrapDefaults(TStructure& s);
-void SetCircDefaults(TStructure& s);
 
 }  // namespace zvr

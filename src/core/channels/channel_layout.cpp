@@ -9,84 +9,81 @@ namespace zvr {
 namespace {
 
 using D = TDecimals;
-using A = TAccepts;
-constexpr auto kNoSelect = TSelectKind::None;
 constexpr auto kN = TSelectKind::ManningN;
 
-constexpr std::string_view kLeft = "Channel side slope - left side (horizontal/vertical)";
-constexpr std::string_view kRight = "Channel side slope - right side (horizontal/vertical)";
+constexpr const TInputSlot& Trap(int slot) { return kTrapSlots[slot - 1]; }
+constexpr const TInputSlot& Circ(int slot) { return kCircSlots[slot - 1]; }
+
+// Texts some pages word otherwise than the record.
 constexpr std::string_view kLeftTypo = "Channel side slope - left side (horizonal/vertical)";
 constexpr std::string_view kRightTypo = "Channel side slope - right side (horizonal/vertical)";
-constexpr std::string_view kManN = "Manning's roughness coefficient (n-value)";
+constexpr int kWideSlope = 13;  // the critical-depth page's bottom slope field
 
-// page, slot, name, caption, decimals, unit label, max. characters, hint, accepts,
-// spinner, spinner hint, help context, Select button
 constexpr TFieldLayout kTrapFields[] = {
-    {0, 1, "OvcSFCritFRate", "Flow Rate:", D::Dp, true, 13, "Flow rate", A::Reals, false, "", 102, kNoSelect},
-    {0, 2, "OvcSFCritBSlope", "Bottom Slope:", D::DpPlus2, true, 13, "Channel bottom slope", A::Reals, false, "", 103, kNoSelect},
-    {0, 3, "OvcSFCritManN", "Manning's N-Value:", D::DpPlus2, false, 7, "Manning's  roughness coefficient (n-value)", A::Reals, false, "", 104, kN},
-    {0, 4, "OvcSFCritLSS", "Left Side Slope:", D::Dp, true, 9, kLeft, A::Reals, false, "", 106, kNoSelect},
-    {0, 5, "OvcSFCritRSS", "Right Side Slope:", D::Dp, true, 9, kRight, A::Reals, false, "", 106, kNoSelect},
-    {0, 6, "OvcSFCritBWid", "Bottom Width:", D::Dp, true, 13, "Channel bottom width", A::Reals, false, "", 108, kNoSelect},
+    OnPage(0, "OvcSFCritFRate", Trap(trap::kFlowRate)),
+    WithMaxLength(OnPage(0, "OvcSFCritBSlope", Trap(trap::kBottomSlope)), kWideSlope),
+    WithHint(OnPage(0, "OvcSFCritManN", Trap(trap::kManningN)),
+             "Manning's  roughness coefficient (n-value)"),
+    OnPage(0, "OvcSFCritLSS", Trap(trap::kLeftSlope)),
+    OnPage(0, "OvcSFCritRSS", Trap(trap::kRightSlope)),
+    OnPage(0, "OvcSFCritBWid", Trap(trap::kBottomWidth)),
 
-    {1, 1, "OvcSFNormFRate", "Flow Rate:", D::Dp, true, 13, "Flow rate", A::Reals, false, "", 102, kNoSelect},
-    {1, 2, "OvcSFNormBSlope", "Bottom Slope:", D::DpPlus2, true, 7, "Channel bottom slope", A::Reals, false, "", 103, kNoSelect},
-    {1, 3, "OvcSFNormManN", "Manning's N-Value:", D::DpPlus2, false, 7, kManN, A::Reals, false, "", 104, kN},
-    {1, 4, "OvcSFNormLSS", "Left Side Slope:", D::Dp, true, 9, kLeftTypo, A::Reals, false, "", 106, kNoSelect},
-    {1, 5, "OvcSFNormRSS", "Right Side Slope:", D::Dp, true, 9, kRightTypo, A::Reals, false, "", 106, kNoSelect},
-    {1, 6, "OvcSFNormBWid", "Bottom Width:", D::Dp, true, 13, "Channel bottom width", A::Reals, false, "", 108, kNoSelect},
+    OnPage(1, "OvcSFNormFRate", Trap(trap::kFlowRate)),
+    OnPage(1, "OvcSFNormBSlope", Trap(trap::kBottomSlope)),
+    OnPage(1, "OvcSFNormManN", Trap(trap::kManningN)),
+    WithHint(OnPage(1, "OvcSFNormLSS", Trap(trap::kLeftSlope)), kLeftTypo),
+    WithHint(OnPage(1, "OvcSFNormRSS", Trap(trap::kRightSlope)), kRightTypo),
+    OnPage(1, "OvcSFNormBWid", Trap(trap::kBottomWidth)),
 
-    {2, 2, "OvcSFRateBSlope", "Bottom Slope:", D::DpPlus2, true, 7, "Channel bottom slope", A::Reals, false, "", 103, kNoSelect},
-    {2, 3, "OvcSFRateManN", "Manning's N-Value:", D::DpPlus2, false, 7, kManN, A::Reals, false, "", 104, kN},
-    {2, 4, "OvcSFRateLSS", "Left Side Slope:", D::Dp, true, 9, kLeft, A::Reals, false, "", 106, kNoSelect},
-    {2, 5, "OvcSFRateRSS", "Right Side Slope:", D::Dp, true, 9, kRight, A::Reals, false, "", 106, kNoSelect},
-    {2, 6, "OvcSFRateBWid", "Bottom Width:", D::Dp, true, 13, "Channel bottom width", A::Reals, false, "", 108, kNoSelect},
-    {2, 12, "OvcSFRateFDMin", "Starting Flow Depth:", D::Dp, true, 14, "Starting flow depth", A::Reals, false, "", 109, kNoSelect},
-    {2, 13, "OvcSFRateFDInc", "Incremental Head:", D::Dp, true, 14, "Incremental flow depth", A::Reals, false, "", 109, kNoSelect},
-    {2, 14, "OvcSFRateFDCnt", "Number of Increments:", D::Zero, false, 3, "", A::Digits, true, "", 109, kNoSelect},
+    OnPage(2, "OvcSFRateBSlope", Trap(trap::kBottomSlope)),
+    OnPage(2, "OvcSFRateManN", Trap(trap::kManningN)),
+    OnPage(2, "OvcSFRateLSS", Trap(trap::kLeftSlope)),
+    OnPage(2, "OvcSFRateRSS", Trap(trap::kRightSlope)),
+    OnPage(2, "OvcSFRateBWid", Trap(trap::kBottomWidth)),
+    OnPage(2, "OvcSFRateFDMin", Trap(trap::kStartDepth)),
+    OnPage(2, "OvcSFRateFDInc", Trap(trap::kDepthIncrement)),
+    OnPage(2, "OvcSFRateFDCnt", Trap(trap::kIncrements)),
 
-    {3, 1, "OvcSFProfFRate", "Flow Rate:", D::Dp, true, 13, "Flow rate", A::Reals, false, "", 102, kNoSelect},
-    {3, 2, "OvcSFProfBSlope", "Bottom Slope:", D::DpPlus2, true, 7, "Channel bottom slope", A::Reals, false, "", 103, kNoSelect},
-    {3, 3, "OvcSFProfManN", "Manning's N-Value:", D::DpPlus2, false, 7, kManN, A::Reals, false, "", 104, kN},
-    {3, 4, "OvcSFProfLSS", "Left Side Slope:", D::Dp, true, 9, kLeftTypo, A::Reals, false, "", 106, kNoSelect},
-    {3, 5, "OvcSFProfRSS", "Right Side Slope:", D::Dp, true, 9, kRight, A::Reals, false, "", 106, kNoSelect},
-    {3, 6, "OvcSFProfBWid", "Bottom Width:", D::Dp, true, 13, "Channel bottom width", A::Reals, false, "", 108, kNoSelect},
-    {3, 7, "OvcSFProfStaMin", "Starting Station:", D::Dp, true, 14, "Starting station at the first cross-section", A::Reals, false, "", 111, kNoSelect},
-    {3, 8, "OvcSFProfStaInc", "Channel Length:", D::Dp, true, 14, "Channel length between stations", A::Reals, false, "", 111, kNoSelect},
-    {3, 9, "OvcSFProfStaCnt", "Number of  Sections:", D::Zero, false, 3, "", A::Reals, true, "", 111, kNoSelect},
-    {3, 10, "OvcSFProfFLE", "Starting Flow-Line Elev.:", D::Dp, true, 14, "Channel flow-line elevation at the starting station", A::Reals, false, "", 112, kNoSelect},
-    {3, 11, "OvcSFProfWSE", "Starting Water Surf. Elev.:", D::Dp, true, 14, "Water surface elevation at starting station", A::Reals, false, "", 113, kNoSelect},
+    OnPage(3, "OvcSFProfFRate", Trap(trap::kFlowRate)),
+    OnPage(3, "OvcSFProfBSlope", Trap(trap::kBottomSlope)),
+    OnPage(3, "OvcSFProfManN", Trap(trap::kManningN)),
+    WithHint(OnPage(3, "OvcSFProfLSS", Trap(trap::kLeftSlope)), kLeftTypo),
+    OnPage(3, "OvcSFProfRSS", Trap(trap::kRightSlope)),
+    OnPage(3, "OvcSFProfBWid", Trap(trap::kBottomWidth)),
+    OnPage(3, "OvcSFProfStaMin", Trap(trap::kStartStation)),
+    OnPage(3, "OvcSFProfStaInc", Trap(trap::kChannelLength)),
+    OnPage(3, "OvcSFProfStaCnt", Trap(trap::kSections)),
+    OnPage(3, "OvcSFProfFLE", Trap(trap::kFlowLine)),
+    OnPage(3, "OvcSFProfWSE", Trap(trap::kWaterSurface)),
 };
 
 constexpr TFieldLayout kCircFields[] = {
-    {0, 1, "OvcSFCritFRate", "Flow Rate:", D::Dp, true, 13, "Flow rate", A::Reals, false, "", 102, kNoSelect},
-    {0, 2, "OvcSFCritBSlope", "Bottom Slope:", D::DpPlus2, true, 13, "Channel bottom slope", A::Reals, false, "", 103, kNoSelect},
-    {0, 3, "OvcSFCritManN", "Manning's N-Value:", D::DpPlus2, false, 7, kManN, A::Reals, false, "", 104, kN},
-    {0, 4, "OvcSFCritDiam", "Diameter:", D::Dp, true, 13, "Channel  diameter", A::Reals, false, "", 115, kNoSelect},
+    OnPage(0, "OvcSFCritFRate", Circ(circ::kFlowRate)),
+    WithMaxLength(OnPage(0, "OvcSFCritBSlope", Circ(circ::kBottomSlope)), kWideSlope),
+    OnPage(0, "OvcSFCritManN", Circ(circ::kManningN)),
+    WithHint(OnPage(0, "OvcSFCritDiam", Circ(circ::kDiameter)), "Channel  diameter"),
 
-    {1, 1, "OvcSFNormFRate", "Flow Rate:", D::Dp, true, 13, "Flow rate", A::Reals, false, "", 102, kNoSelect},
-    {1, 2, "OvcSFNormBSlope", "Bottom Slope:", D::DpPlus2, true, 7, "Channel bottom slope", A::Reals, false, "", 103, kNoSelect},
-    {1, 3, "OvcSFNormManN", "Manning's N-Value:", D::DpPlus2, false, 7, kManN, A::Reals, false, "", 104, kN},
-    {1, 4, "OvcSFNormDiam", "Diameter:", D::Dp, true, 13, "Channel diameter", A::Reals, false, "", 115, kNoSelect},
+    OnPage(1, "OvcSFNormFRate", Circ(circ::kFlowRate)),
+    OnPage(1, "OvcSFNormBSlope", Circ(circ::kBottomSlope)),
+    OnPage(1, "OvcSFNormManN", Circ(circ::kManningN)),
+    OnPage(1, "OvcSFNormDiam", Circ(circ::kDiameter)),
 
-    {2, 2, "OvcSFRateBSlope", "Bottom Slope:", D::DpPlus2, true, 7, "Channel bottom slope", A::Reals, false, "", 103, kNoSelect},
-    {2, 3, "OvcSFRateManN", "Manning's N-Value:", D::DpPlus2, false, 7, kManN, A::Reals, false, "", 104, kN},
-    {2, 4, "OvcSFRateDiam", "Diameter:", D::Dp, true, 13, "Channel diameter", A::Reals, false, "", 115, kNoSelect},
-    {2, 10, "OvcSFRateFDMin", "Starting Flow Depth:", D::Dp, true, 14, "Starting flow depth", A::Reals, false, "", 109, kNoSelect},
-    {2, 11, "OvcSFRateFDInc", "Incremental Head:", D::Dp, true, 14, "Incremental flow depth ", A::Reals, false, "", 109, kNoSelect},
-    {2, 12, "OvcSFRateFDCnt", "Number of Increments:", D::Zero, false, 3, "", A::Digits, true,
-     "Click to change the number of increments", 109, kNoSelect},
+    OnPage(2, "OvcSFRateBSlope", Circ(circ::kBottomSlope)),
+    OnPage(2, "OvcSFRateManN", Circ(circ::kManningN)),
+    OnPage(2, "OvcSFRateDiam", Circ(circ::kDiameter)),
+    OnPage(2, "OvcSFRateFDMin", Circ(circ::kStartDepth)),
+    OnPage(2, "OvcSFRateFDInc", Circ(circ::kDepthIncrement)),
+    OnPage(2, "OvcSFRateFDCnt", Circ(circ::kIncrements)),
 
-    {3, 1, "OvcSFProfFRate", "Flow Rate:", D::Dp, true, 13, "Flow rate", A::Reals, false, "", 102, kNoSelect},
-    {3, 2, "OvcSFProfBSlope", "Bottom Slope:", D::DpPlus2, true, 7, "Channel bottom slope", A::Reals, false, "", 103, kNoSelect},
-    {3, 3, "OvcSFProfManN", "Manning's N-Value:", D::DpPlus2, false, 7, kManN, A::Reals, false, "", 104, kN},
-    {3, 4, "OvcSFProfDiam", "Diameter:", D::Dp, true, 13, "Channel diameter", A::Reals, false, "", 115, kNoSelect},
-    {3, 5, "OvcSFProfStaMin", "Starting Station:", D::Dp, true, 14, "Starting channel station at the first cross-section", A::Reals, false, "", 111, kNoSelect},
-    {3, 6, "OvcSFProfStaInc", "Channel Length:", D::Dp, true, 14, "Channel length between cross-sections (stations)", A::Reals, false, "", 111, kNoSelect},
-    {3, 7, "OvcSFProfStaCnt", "Number of  Sections:", D::Zero, false, 3, "", A::Reals, true,
-     "Click to change then number of cross-sections (stations)", 111, kNoSelect},
-    {3, 8, "OvcSFProfFLE", "Starting Flow-Line Elev.:", D::Dp, true, 14, "Channel flow-line elevation at the starting station", A::Reals, false, "", 112, kNoSelect},
-    {3, 9, "OvcSFProfWSE", "Starting Water Surf. Elev.:", D::Dp, true, 14, "Water surface elevation at the starting station", A::Reals, false, "", 113, kNoSelect},
+    OnPage(3, "OvcSFProfFRate", Circ(circ::kFlowRate)),
+    OnPage(3, "OvcSFProfBSlope", Circ(circ::kBottomSlope)),
+    OnPage(3, "OvcSFProfManN", Circ(circ::kManningN)),
+    OnPage(3, "OvcSFProfDiam", Circ(circ::kDiameter)),
+    OnPage(3, "OvcSFProfStaMin", Circ(circ::kStartStation)),
+    OnPage(3, "OvcSFProfStaInc", Circ(circ::kChannelLength)),
+    OnPage(3, "OvcSFProfStaCnt", Circ(circ::kSections)),
+    OnPage(3, "OvcSFProfFLE", Circ(circ::kFlowLine)),
+    OnPage(3, "OvcSFProfWSE", Circ(circ::kWaterSurface)),
 };
 
 // Both channels show the same panels.
@@ -117,11 +114,12 @@ constexpr TPageLayout kPages[] = {{"Critical Depth", 0, false},
 
 constexpr std::string_view kNHint =
     "Manning's N table|Click to select predefined Manning's roughness coefficient";
+static_assert(trap::kManningN == circ::kManningN);  // both channels share the buttons
 constexpr TSelectLayout kSelects[] = {
-    {0, "ButtonCritN", kN, 3, 0, 0, kNHint, 105},
-    {1, "ButtonNormN", kN, 3, 0, 0, kNHint, 105},
-    {2, "ButtonRateN", kN, 3, 0, 0, kNHint, 105},
-    {3, "ButtonProfN", kN, 3, 0, 0, kNHint, 105},
+    {0, "ButtonCritN", kN, trap::kManningN, 0, 0, kNHint, 105},
+    {1, "ButtonNormN", kN, trap::kManningN, 0, 0, kNHint, 105},
+    {2, "ButtonRateN", kN, trap::kManningN, 0, 0, kNHint, 105},
+    {3, "ButtonProfN", kN, trap::kManningN, 0, 0, kNHint, 105},
 };
 
 constexpr std::array<TDecimals, kTableColumns> kRatingDecimals{
@@ -142,12 +140,12 @@ const TStructureLayout& ChannelLayout(TStructureKind kind) {
   static const std::array<TTableLayout, 2> trapTables = Tables(trap::kIncrements, trap::kSections);
   static const std::array<TTableLayout, 2> circTables = Tables(circ::kIncrements, circ::kSections);
   static const TStructureLayout trapezoidal{TStructureKind::Trapezoidal, "Trapezoidal Channel",
-                                            "Trapezoidal", "MDITrapForm", 14,
+                                            "Trapezoidal", "MDITrapForm", kTrapSlots,
                                             "Select the computation method", kPages, kTrapFields,
                                             kPanels, trapTables, kSelects};
   static const TStructureLayout circular{TStructureKind::Circular, "Circular Channel", "Circular",
-                                         "MDICircForm", 12, "", kPages, kCircFields, kPanels,
-                                         circTables, kSelects};
+                                         "MDICircForm", kCircSlots, "", kPages, kCircFields,
+                                         kPanels, circTables, kSelects};
   return kind == TStructureKind::Circular ? circular : trapezoidal;
 }
 

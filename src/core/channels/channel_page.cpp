@@ -7,6 +7,7 @@
 #include "channels/rating_curve.h"
 #include "channels/standard_step.h"
 #include "channels/trapezoidal.h"
+#include "foundation/scope_guard.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
 
@@ -14,10 +15,6 @@ namespace zvr {
 
 namespace {
 bool IsPage(int page) { return page >= kCriticalPage && page <= kProfilePage; }
-
-struct ClearRecomputeOnExit {
-  ~ClearRecomputeOnExit() { Settings().RecomputeNeeded = false; }
-};
 }  // namespace
 
 std::array<std::string_view, kTableColumns> ChannelTableHeadings(int page) {
@@ -40,12 +37,12 @@ void UpdateChannelOutputLabels(TStructure& s, TStructureKind kind, int page) {
   const auto headings = ChannelTableHeadings(page);
   for (std::size_t c = 1; c <= kTableColumns; ++c)
     s.TableHeaders[c] = ReplaceParenthesised(
-        headings[c - 1], ConvertUnitLabel(s.Outputs[c].UnitLabel, IsMetric()));
+        headings[c - 1], ConvertUnitLabel(s.Outputs[c].UnitLabel, IsMetric(s)));
 }
 
 void UpdateChannelPage(TStructure& s, TStructureKind kind, int page) {
   if (!IsChannel(kind) || !IsPage(page)) return;
-  const ClearRecomputeOnExit clearRecompute;
+  const TScopeGuard clearRecompute([&s] { s.RecomputeNeeded = false; });
   const bool trap = kind == TStructureKind::Trapezoidal;
   ClearOutputNotes(s, trap ? 8 : 10);
   switch (page) {
@@ -58,7 +55,7 @@ void UpdateChannelPage(TStructure& s, TStructureKind kind, int page) {
 }
 
 bool UpdateChannelOutputData(TStructure& s, TStructureKind kind, int page, bool force) {
-  if (!force && !Settings().RecomputeNeeded) return false;
+  if (!force && !s.RecomputeNeeded) return false;
   UpdateChannelPage(s, kind, page);
   return true;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "channels/channel_fields.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {

@@ -16,6 +16,7 @@
 #include "channels/computation_guard.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
@@ -34,21 +35,6 @@ std::size_t PanelIndex(const TStructureLayout& layout, int page, std::size_t k) 
 constexpr std::size_t kReportWidth = 80;
 constexpr std::size_t kCellWidth = 10;
 constexpr double kScientificFrom = 1000000;  // table cells of this magnitude or more
-
-// Input slots of the quantities a report prints, by channel kind.
-struct ReportSlots {
-  int flow, slope, n;
-  int station, spacing, sections, flowLine, waterSurface;
-  int startDepth, increment, increments;
-};
-constexpr ReportSlots kTrapSlots{trap::kFlowRate,     trap::kBottomSlope,   trap::kManningN,
-                                 trap::kStartStation, trap::kChannelLength, trap::kSections,
-                                 trap::kFlowLine,     trap::kWaterSurface,  trap::kStartDepth,
-                                 trap::kDepthIncrement, trap::kIncrements};
-constexpr ReportSlots kCircSlots{circ::kFlowRate,     circ::kBottomSlope,   circ::kManningN,
-                                 circ::kStartStation, circ::kChannelLength, circ::kSections,
-                                 circ::kFlowLine,     circ::kWaterSurface,  circ::kStartDepth,
-                                 circ::kDepthIncrement, circ::kIncrements};
 
 struct ResultLine {
   std::string_view description, label;
@@ -103,14 +89,14 @@ std::string TableCell(double value, int decimals) {
 
 void AddTable(std::vector<std::string>& lines, const TStructure& s,
               std::span<const TableColumn> columns, const TTableLayout& table) {
-  const int dp = Settings().DecimalPlaces;
+  const int dp = s.DecimalPlaces;
   std::string line1, line2, line3;
   for (const TableColumn& column : columns) {
     line1 += PadLeft(column.line1, ' ', kCellWidth);
     line2 += PadLeft(column.line2, ' ', kCellWidth);
     std::string unit;  // "(label)", or nothing for the Froude number
     if (!column.label.empty()) {
-      unit = ConvertUnitLabel(column.label, IsMetric());
+      unit = ConvertUnitLabel(column.label, IsMetric(s));
       unit.insert(unit.begin(), '(');
       unit.push_back(')');
     }
@@ -137,13 +123,15 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
   const bool trap = kind == TStructureKind::Trapezoidal;
   if (page < kCriticalPage || page > kProfilePage) return lines;
   if (!trap && kind != TStructureKind::Circular) return lines;
-  const ReportSlots& slot = trap ? kTrapSlots : kCircSlots;
   const TStructureLayout& layout = ChannelLayout(kind);
-  const int dp = Settings().DecimalPlaces;
-  auto in = [&](int k) { return s.Inputs[static_cast<std::size_t>(k)].Value; };
+  const int dp = s.DecimalPlaces;
+  // The input named by its trapezoidal slot.
+  auto in = [&](int trapSlot) {
+    return s.Inputs[static_cast<std::size_t>(ChannelSlot(kind, trapSlot))].Value;
+  };
   auto value = [&](std::string_view description, std::string_view label, int decimals,
                    int trailingBlanks, double v) {
-    lines.push_back(ReportValueLine(description, label, kDescriptionWidth, trailingBlanks,
+    lines.push_back(ReportValueLine(s.Units, description, label, kDescriptionWidth, trailingBlanks,
                                     decimals, kValueWidth, v));
   };
 
@@ -157,30 +145,37 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
   lines.push_back(ColumnHeading());
   lines.push_back(DashLine());
 
-  if (page != kRatingPage) value("Flow Rate", "cfs", dp, 2, in(slot.flow));
-  value("Channel Bottom Slope", "ft/ft", dp + 2, 0, in(slot.slope));
-  value("Manning's Roughness Coefficient (n-value)", "", dp + 2, 0, in(slot.n));
+  // An input as its record describes it: the report's label, the English unit, the
+  // decimals; a side slope is a ratio the report gives without a unit.
+  auto input = [&](int trapSlot, int trailingBlanks, bool unit = true) {
+    const TInputSlot& slot = InputSlot(kind, ChannelSlot(kind, trapSlot));
+    value(slot.reportLabel, unit ? slot.unitLabel : "", DecimalsFor(slot.decimals, dp),
+          trailingBlanks, s.Inputs[static_cast<std::size_t>(slot.slot)].Value);
+  };
+  if (page != kRatingPage) input(trap::kFlowRate, 2);
+  input(trap::kBottomSlope, 0);
+  input(trap::kManningN, 0);
   if (trap) {
-    value("Channel Left Side Slope (horizontal/vertical)", "", dp, 2, in(trap::kLeftSlope));
-    value("Channel Right Side Slope (horizontal/vertical)", "", dp, 2, in(trap::kRightSlope));
-    value("Channel Bottom Width", "ft", dp, 2, in(trap::kBottomWidth));
+    input(trap::kLeftSlope, 2, false);
+    input(trap::kRightSlope, 2, false);
+    input(trap::kBottomWidth, 2);
   } else {
-    value("Channel Diameter", "ft", dp, 2, in(circ::kDiameter));
+    input(circ::kDiameter, 2);
   }
   if (page == kRatingPage) {
     lines.emplace_back();
-    value("Minimum Flow Depth", "ft", dp, 2, in(slot.startDepth));
+    input(trap::kStartDepth, 2);
     value("Maximum Flow Depth", "ft", dp, 2,
-          in(slot.startDepth) + in(slot.increments) * in(slot.increment));
-    value("Incremental Head", "ft", dp, 2, in(slot.increment));
+          in(trap::kStartDepth) + in(trap::kIncrements) * in(trap::kDepthIncrement));
+    input(trap::kDepthIncrement, 2);
   } else if (page == kProfilePage) {
     lines.emplace_back();
-    value("Flow-Line Elevation at Starting Station", "ft", dp, 2, in(slot.flowLine));
-    value("Water Surface Elevation at Starting Station", "ft", dp, 2, in(slot.waterSurface));
-    value("Starting Channel Station", "ft", dp, 2, in(slot.station));
+    input(trap::kFlowLine, 2);
+    input(trap::kWaterSurface, 2);
+    input(trap::kStartStation, 2);
     value("Ending Channel station", "ft", dp, 2,
-          in(slot.station) + (in(slot.sections) - 1) * in(slot.spacing));
-    value("Channel Length", "ft", dp, 2, in(slot.spacing));
+          in(trap::kStartStation) + (in(trap::kSections) - 1) * in(trap::kChannelLength));
+    input(trap::kChannelLength, 2);
   }
 
   lines.emplace_back();
@@ -196,7 +191,7 @@ std::vector<std::string> ChannelReportLines(const TStructure& s, TStructureKind 
     for (std::size_t k = 1; k <= results.size(); ++k) {
       const ResultLine& line = results[k - 1];
       const TPanelLayout& panel = layout.panels[PanelIndex(layout, page, k)];
-      lines.push_back(ReportResultLine(line.description, line.label, s.Outputs[k].Note,
+      lines.push_back(ReportResultLine(s.Units, line.description, line.label, s.Outputs[k].Note,
                                        line.trailingBlanks, DecimalsFor(panel.decimals, dp),
                                        kValueWidth, s.Table[k][1], kDescriptionWidth));
     }

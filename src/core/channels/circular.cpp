@@ -7,8 +7,8 @@
 
 #include "channels/computation_guard.h"
 #include "foundation/errors.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
 
@@ -28,7 +28,7 @@ std::string TraceNumber(double x) { return TrimZeros(FormatFixed(x, 5), 0); }
 
 void AddIterationWarning(TStructure& s, const std::string& what, double Q) {
   AddWarningNote(s, "30 iterations of " + what + " computation is not enough");
-  AddNote(s, "    at Flow Rate = " + FormatNumber(Q, Settings().DecimalPlaces));
+  AddNote(s, "    at Flow Rate = " + FormatNumber(Q, s.DecimalPlaces));
 }
 
 // Above this fraction of the diameter the top width closes fast: a small change of the
@@ -38,7 +38,7 @@ constexpr double kNearlyFullDepthRatio = 0.95;
 // A depth found between 0.95·D and the crown is a result, but a fragile one.
 void WarnIfNearlyFull(TStructure& s, const std::string& what, double y, double D) {
   if (!(y > kNearlyFullDepthRatio * D && y < D)) return;
-  const int dp = Settings().DecimalPlaces;
+  const int dp = s.DecimalPlaces;
   AddWarningNote(s, what + " (" + FormatFixed(y, dp) + ") is above 0.95 of channel diameter (" +
                         FormatFixed(D, dp) + ")");
   AddNote(s, "    The section is nearly full: the result is sensitive to the diameter.");
@@ -69,25 +69,25 @@ double CircHydraulicRadius(double y, double D) {
 
 double CircVelocity(double y, double Q, double D) { return Q / CircArea(y, D); }
 
-double CircVelocityHead(double y, double Q, double D) {
+double CircVelocityHead(TUnitSystem units, double y, double Q, double D) {
   const double V = CircVelocity(y, Q, D);
-  return V * V / Settings().TwoG;
+  return V * V / TwoG(units);
 }
 
-double CircEnergyHead(double y, double Q, double D) {
+double CircEnergyHead(TUnitSystem units, double y, double Q, double D) {
   const double V = CircVelocity(y, Q, D);
-  return y + V * V / Settings().TwoG;
+  return y + V * V / TwoG(units);
 }
 
-double CircFroude(double y, double Q, double D) {
+double CircFroude(TUnitSystem units, double y, double Q, double D) {
   const double r = D / 2;
   const double V = CircVelocity(y, Q, D);
   const double A = CircArea(y, D);
-  return V / std::sqrt(Settings().Gravity * A / (2 * std::sqrt(r * r - (y - r) * (y - r))));
+  return V / std::sqrt(Gravity(units) * A / (2 * std::sqrt(r * r - (y - r) * (y - r))));
 }
 
 double CircSolveNormalDepth(TStructure& s, double Q, double S, double n, double D) {
-  const double K = Q * n / (Settings().ManningK * std::sqrt(S));
+  const double K = Q * n / (ManningK(s.Units) * std::sqrt(S));
   // A·R^(2/3) with R^(2/3) as exp(2/3·ln R): a non-positive R is a fault.
   auto conveyance = [D](double y) {
     return CircArea(y, D) * std::exp(kTwoThirds * std::log(CircHydraulicRadius(y, D)));
@@ -124,9 +124,9 @@ double CircSolveNormalDepth(TStructure& s, double Q, double S, double n, double 
   return y;
 }
 
-double CircCriticalTolerance() {
+double CircCriticalTolerance(TUnitSystem units) {
   constexpr double kFootTolerance = 1e-4;
-  if (!IsMetric()) return kFootTolerance;
+  if (!IsMetric(units)) return kFootTolerance;
   const double foot = UnitFactor(TUnitKind::Length, true);
   return kFootTolerance * (foot * foot * foot * foot * foot);
 }
@@ -136,10 +136,10 @@ double CircSolveCriticalDepth(TStructure& s, double Q, double D) {
   auto sectionFactor = [D](double y) {
     return std::exp(3 * std::log(CircArea(y, D))) / CircTopWidth(y, D);
   };
-  const double tolerance = CircCriticalTolerance();
+  const double tolerance = CircCriticalTolerance(s.Units);
   double step = D / 2;
   double y = D / 2;
-  const double target = Q * Q / Settings().Gravity;
+  const double target = Q * Q / Gravity(s.Units);
   double f = Checked(sectionFactor(y));
   int i = 0;
   while (true) {
@@ -161,12 +161,13 @@ struct CircInputs {
 };
 
 CircInputs ReadCircInputs(const TStructure& s) {
-  return {s.Inputs[1].Value, s.Inputs[2].Value, s.Inputs[3].Value, s.Inputs[4].Value};
+  return {s.Inputs[circ::kFlowRate].Value, s.Inputs[circ::kBottomSlope].Value,
+          s.Inputs[circ::kManningN].Value, s.Inputs[circ::kDiameter].Value};
 }
 }  // namespace
 
 void AddCrownError(TStructure& s, const std::string& what, double y, double D) {
-  const int dp = Settings().DecimalPlaces;
+  const int dp = s.DecimalPlaces;
   AddErrorNote(s, what + " (" + FormatFixed(y, dp) + ") equals or exceeds channel diameter (" +
                       FormatFixed(D, dp) + ")");
 }
@@ -189,11 +190,11 @@ void Circ_NormalDepth(TStructure& s) {
     r = 2;
     table[2][1] = Checked(CircVelocity(yn, in.Q, in.D));
     r = 3;
-    table[3][1] = Checked(CircFroude(yn, in.Q, in.D));
+    table[3][1] = Checked(CircFroude(s.Units, yn, in.Q, in.D));
     r = 4;
-    table[4][1] = Checked(CircVelocityHead(yn, in.Q, in.D));
+    table[4][1] = Checked(CircVelocityHead(s.Units, yn, in.Q, in.D));
     r = 5;
-    table[5][1] = Checked(CircEnergyHead(yn, in.Q, in.D));
+    table[5][1] = Checked(CircEnergyHead(s.Units, yn, in.Q, in.D));
     r = 6;
     table[6][1] = Checked(CircArea(yn, in.D));
     r = 7;
@@ -216,21 +217,21 @@ void Circ_CriticalDepth(TStructure& s) {
       s.FilledRows = 0;
       return;
     }
-    const double froude = Checked(CircFroude(yc, in.Q, in.D));
+    const double froude = Checked(CircFroude(s.Units, yc, in.Q, in.D));
     if (std::fabs(froude - 1) > 0.001) s.Outputs[1].Note = "(Approximated)";
     table[1][1] = yc;
     r = 2;
     const double A = CircArea(yc, in.D);
     const double R = CircHydraulicRadius(yc, in.D);
-    table[2][1] = Checked(channel_detail::FrictionSlope(in.Q, in.n, A, R));
+    table[2][1] = Checked(channel_detail::FrictionSlope(s.Units, in.Q, in.n, A, R));
     r = 3;
     table[3][1] = Checked(CircVelocity(yc, in.Q, in.D));
     r = 4;
-    table[4][1] = Checked(CircFroude(yc, in.Q, in.D));
+    table[4][1] = Checked(CircFroude(s.Units, yc, in.Q, in.D));
     r = 5;
-    table[5][1] = Checked(CircVelocityHead(yc, in.Q, in.D));
+    table[5][1] = Checked(CircVelocityHead(s.Units, yc, in.Q, in.D));
     r = 6;
-    table[6][1] = Checked(CircEnergyHead(yc, in.Q, in.D));
+    table[6][1] = Checked(CircEnergyHead(s.Units, yc, in.Q, in.D));
     r = 7;
     table[7][1] = Checked(CircArea(yc, in.D));
     r = 8;

@@ -16,9 +16,9 @@ double CircWettedPerimeter(double y, double D);
 double CircArea(double y, double D);
 double CircHydraulicRadius(double y, double D);         // A/P
 double CircVelocity(double y, double Q, double D);      // Q/A
-double CircVelocityHead(double y, double Q, double D);  // V²/2g
-double CircEnergyHead(double y, double Q, double D);    // y + V²/2g
-double CircFroude(double y, double Q, double D);        // for y < D only
+double CircVelocityHead(TUnitSystem units, double y, double Q, double D);  // V²/2g
+double CircEnergyHead(TUnitSystem units, double y, double Q, double D);    // y + V²/2g
+double CircFroude(TUnitSystem units, double y, double Q, double D);        // for y < D only
 
 // Both bisections halve their step at most this many times.
 inline constexpr int kCircHalvings = 30;
@@ -33,7 +33,7 @@ double CircSolveCriticalDepth(TStructure& s, double Q, double D);
 
 // |A³/T − Q²/g| at which the critical-depth bisection stops: 1e-4 ft^5, the same
 // length in metres^5 in S.I., so both unit systems find the same depth.
-double CircCriticalTolerance();
+double CircCriticalTolerance(TUnitSystem units);
 
 // "*** Error: <what> (y) equals or exceeds channel diameter (D)", echoed to the log: a
 // depth the solvers give at or above the crown, which is no result (what: "Normal depth").

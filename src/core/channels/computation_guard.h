@@ -7,7 +7,6 @@
 #include <exception>
 
 #include "foundation/errors.h"
-#include "foundation/settings.h"
 #include "foundation/structure.h"
 
 namespace zvr::channel_detail {
@@ -17,8 +16,8 @@ inline constexpr double kTwoThirds = 0.6666666666666666;
 
 // Friction slope of flow Q with Manning's n through area A of hydraulic radius R:
 // (Q·n / (k·A·R^(2/3)))², the critical slope at critical depth.
-inline double FrictionSlope(double Q, double n, double A, double R) {
-  const double t = Q * n / (Settings().ManningK * A * POWER(R, kTwoThirds));
+inline double FrictionSlope(TUnitSystem units, double Q, double n, double A, double R) {
+  const double t = Q * n / (ManningK(units) * A * POWER(R, kTwoThirds));
   return t * t;
 }
 

@@ -8,8 +8,8 @@
 #include "channels/computation_guard.h"
 #include "channels/trapezoidal.h"
 #include "foundation/errors.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 #include "foundation/text.h"
 
 namespace zvr {
@@ -25,24 +25,27 @@ struct SectionState {
   double A, V, hv, E, Sf;
 };
 
-SectionState StateAt(double y, double Q, double n, double A, double P, bool friction) {
+SectionState StateAt(TUnitSystem units, double y, double Q, double n, double A, double P,
+                     bool friction) {
   const double V = Q / A;
-  const double Sf = friction ? channel_detail::FrictionSlope(Q, n, A, A / P) : 0;
-  return {A, V, V * V / Settings().TwoG, y + V * V / Settings().TwoG, Sf};
+  const double Sf = friction ? channel_detail::FrictionSlope(units, Q, n, A, A / P) : 0;
+  return {A, V, V * V / TwoG(units), y + V * V / TwoG(units), Sf};
 }
 
 struct TrapProfileSection {
+  TUnitSystem units;
   double Q, n, B, zL, zR;
   SectionState At(double y, bool friction = true) const {
-    return StateAt(y, Q, n, TrapArea(y, B, zL, zR),
+    return StateAt(units, y, Q, n, TrapArea(y, B, zL, zR),
                    friction ? TrapWettedPerimeter(y, B, zL, zR) : 0, friction);
   }
 };
 
 struct CircProfileSection {
+  TUnitSystem units;
   double Q, n, D;
   SectionState At(double y, bool friction = true) const {
-    return StateAt(y, Q, n, CircArea(y, D), friction ? CircWettedPerimeter(y, D) : 0, friction);
+    return StateAt(units, y, Q, n, CircArea(y, D), friction ? CircWettedPerimeter(y, D) : 0, friction);
   }
 };
 
@@ -70,7 +73,7 @@ void StoreRow(TStructure& s, int r, const SectionState& at, double x, double z, 
 template <typename Section>
 void StepProfile(TStructure& s, const Section& section, const ProfileStart& start, double S0,
                  double yn, double yc, bool circular, double diameter, int& filled) {
-  const int dp = Settings().DecimalPlaces;
+  const int dp = s.DecimalPlaces;
   if (!(yn > yc)) {
     // The trapezoidal note reads "sub-critical"; the log line reads "Sub-Critical" for both.
     const std::string sorry = "    Sorry - this program is designed to analyze ";
@@ -133,10 +136,11 @@ void StepProfile(TStructure& s, const Section& section, const ProfileStart& star
 
 void Trap_StandardStep(TStructure& s) {
   WriteLogLine("Standard Step Water Surface Profile Computation (" + CurrentTimeText() + ")");
-  const double Q = s.Inputs[1].Value, S0 = s.Inputs[2].Value, n = s.Inputs[3].Value;
-  const double zL = s.Inputs[4].Value, zR = s.Inputs[5].Value, B = s.Inputs[6].Value;
-  const ProfileStart start{s.Inputs[7].Value, s.Inputs[8].Value, s.Inputs[9].Value,
-                           s.Inputs[10].Value, s.Inputs[11].Value};
+  auto in = [&](int slot) { return s.Inputs[static_cast<std::size_t>(slot)].Value; };
+  const double Q = in(trap::kFlowRate), S0 = in(trap::kBottomSlope), n = in(trap::kManningN);
+  const double zL = in(trap::kLeftSlope), zR = in(trap::kRightSlope), B = in(trap::kBottomWidth);
+  const ProfileStart start{in(trap::kStartStation), in(trap::kChannelLength), in(trap::kSections),
+                           in(trap::kFlowLine), in(trap::kWaterSurface)};
   ClearResultTable(s);
   s.ComputationNotes.clear();
   s.Outputs[9].Value = 0;
@@ -144,12 +148,12 @@ void Trap_StandardStep(TStructure& s) {
   int filled = 0;
   channel_detail::RunComputation(
       s, "Trap_StandardStep", "Standard Step Computation", nullptr, [&] {
-        const double yn = Checked(TrapSolveNormalDepth(Q, S0, n, B, zL, zR));
+        const double yn = Checked(TrapSolveNormalDepth(s.Units, Q, S0, n, B, zL, zR));
         s.Outputs[9].Value = yn;
         double Sc = 0;
-        const double yc = Checked(TrapSolveCriticalDepth(Q, n, B, zL, zR, Sc));
+        const double yc = Checked(TrapSolveCriticalDepth(s.Units, Q, n, B, zL, zR, Sc));
         s.Outputs[10].Value = yc;
-        StepProfile(s, TrapProfileSection{Q, n, B, zL, zR}, start, S0, yn, yc, false, 0,
+        StepProfile(s, TrapProfileSection{s.Units, Q, n, B, zL, zR}, start, S0, yn, yc, false, 0,
                     filled);
       });
   s.FilledRows = filled;
@@ -157,10 +161,11 @@ void Trap_StandardStep(TStructure& s) {
 
 void Circ_StandardStep(TStructure& s) {
   WriteLogLine("Standard Step Water Surface Profile Computation (" + CurrentTimeText() + ")");
-  const double Q = s.Inputs[1].Value, S0 = s.Inputs[2].Value, n = s.Inputs[3].Value;
-  const double D = s.Inputs[4].Value;
-  const ProfileStart start{s.Inputs[5].Value, s.Inputs[6].Value, s.Inputs[7].Value,
-                           s.Inputs[8].Value, s.Inputs[9].Value};
+  auto in = [&](int slot) { return s.Inputs[static_cast<std::size_t>(slot)].Value; };
+  const double Q = in(circ::kFlowRate), S0 = in(circ::kBottomSlope), n = in(circ::kManningN);
+  const double D = in(circ::kDiameter);
+  const ProfileStart start{in(circ::kStartStation), in(circ::kChannelLength), in(circ::kSections),
+                           in(circ::kFlowLine), in(circ::kWaterSurface)};
   ClearResultTable(s);
   s.ComputationNotes.clear();
   s.Outputs[9].Value = 0;
@@ -175,7 +180,7 @@ void Circ_StandardStep(TStructure& s) {
         if (yn >= D) AddCrownError(s, "Normal depth", yn, D);
         const double yc = Checked(CircSolveCriticalDepth(s, Q, D));
         s.Outputs[10].Value = yc;
-        StepProfile(s, CircProfileSection{Q, n, D}, start, S0, yn, yc, true, D, filled);
+        StepProfile(s, CircProfileSection{s.Units, Q, n, D}, start, S0, yn, yc, true, D, filled);
       });
   s.FilledRows = filled;
 }

@@ -6,8 +6,8 @@
 
 #include "channels/computation_guard.h"
 #include "foundation/errors.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 
 namespace zvr {
 
@@ -33,25 +33,25 @@ double TrapVelocity(double y, double Q, double B, double zL, double zR) {
   return Q / TrapArea(y, B, zL, zR);
 }
 
-double TrapVelocityHead(double y, double Q, double B, double zL, double zR) {
+double TrapVelocityHead(TUnitSystem units, double y, double Q, double B, double zL, double zR) {
   const double V = TrapVelocity(y, Q, B, zL, zR);
-  return V * V / Settings().TwoG;
+  return V * V / TwoG(units);
 }
 
-double TrapEnergyHead(double y, double Q, double B, double zL, double zR) {
+double TrapEnergyHead(TUnitSystem units, double y, double Q, double B, double zL, double zR) {
   const double V = TrapVelocity(y, Q, B, zL, zR);
-  return y + V * V / Settings().TwoG;
+  return y + V * V / TwoG(units);
 }
 
-double TrapFroude(double y, double Q, double B, double zL, double zR) {
+double TrapFroude(TUnitSystem units, double y, double Q, double B, double zL, double zR) {
   const double V = TrapVelocity(y, Q, B, zL, zR);
   const double A = TrapArea(y, B, zL, zR);
   const double T = TrapTopWidth(y, B, zL, zR);
-  return V / std::sqrt(Settings().Gravity * A / T);
+  return V / std::sqrt(Gravity(units) * A / T);
 }
 
-double TrapSolveNormalDepth(double Q, double S, double n, double B, double zL, double zR) {
-  const double K = Q * n / (Settings().ManningK * std::sqrt(S));
+double TrapSolveNormalDepth(TUnitSystem units, double Q, double S, double n, double B, double zL, double zR) {
+  const double K = Q * n / (ManningK(units) * std::sqrt(S));
   double y = 1.0;
   double yNew = 0;
   for (int pass = 1;; ++pass) {
@@ -68,8 +68,8 @@ double TrapSolveNormalDepth(double Q, double S, double n, double B, double zL, d
   return yNew;
 }
 
-double TrapSolveCriticalDepth(double Q, double n, double B, double zL, double zR, double& Sc) {
-  const double g = Settings().Gravity;
+double TrapSolveCriticalDepth(TUnitSystem units, double Q, double n, double B, double zL, double zR, double& Sc) {
+  const double g = Gravity(units);
   double y = 1.0;
   for (int pass = 1;; ++pass) {
     const double yOld = y;
@@ -87,7 +87,7 @@ double TrapSolveCriticalDepth(double Q, double n, double B, double zL, double zR
   }
   const double A = TrapArea(y, B, zL, zR);
   const double R = TrapHydraulicRadius(y, B, zL, zR);
-  Sc = channel_detail::FrictionSlope(Q, n, A, R);
+  Sc = channel_detail::FrictionSlope(units, Q, n, A, R);
   return y;
 }
 
@@ -97,8 +97,9 @@ struct TrapInputs {
 };
 
 TrapInputs ReadTrapInputs(const TStructure& s) {
-  return {s.Inputs[1].Value, s.Inputs[2].Value, s.Inputs[3].Value,
-          s.Inputs[4].Value, s.Inputs[5].Value, s.Inputs[6].Value};
+  return {s.Inputs[trap::kFlowRate].Value,  s.Inputs[trap::kBottomSlope].Value,
+          s.Inputs[trap::kManningN].Value,  s.Inputs[trap::kLeftSlope].Value,
+          s.Inputs[trap::kRightSlope].Value, s.Inputs[trap::kBottomWidth].Value};
 }
 }  // namespace
 
@@ -110,16 +111,16 @@ void Trap_NormalDepth(TStructure& s) {
   int r = 1;
   channel_detail::RunComputation(s, "Trap_NormalDepth", "Normal Depth Computation", &r, [&] {
     auto& table = s.Table;
-    const double yn = Checked(TrapSolveNormalDepth(in.Q, in.S, in.n, in.B, in.zL, in.zR));
+    const double yn = Checked(TrapSolveNormalDepth(s.Units, in.Q, in.S, in.n, in.B, in.zL, in.zR));
     table[1][1] = yn;
     r = 2;
     table[2][1] = Checked(TrapVelocity(yn, in.Q, in.B, in.zL, in.zR));
     r = 3;
-    table[3][1] = Checked(TrapFroude(yn, in.Q, in.B, in.zL, in.zR));
+    table[3][1] = Checked(TrapFroude(s.Units, yn, in.Q, in.B, in.zL, in.zR));
     r = 4;
-    table[4][1] = Checked(TrapVelocityHead(yn, in.Q, in.B, in.zL, in.zR));
+    table[4][1] = Checked(TrapVelocityHead(s.Units, yn, in.Q, in.B, in.zL, in.zR));
     r = 5;
-    table[5][1] = Checked(TrapEnergyHead(yn, in.Q, in.B, in.zL, in.zR));
+    table[5][1] = Checked(TrapEnergyHead(s.Units, yn, in.Q, in.B, in.zL, in.zR));
     r = 6;
     table[6][1] = Checked(TrapArea(yn, in.B, in.zL, in.zR));
     r = 7;
@@ -136,20 +137,20 @@ void Trap_CriticalDepth(TStructure& s) {
   channel_detail::RunComputation(s, "Trap_CriticalDepth", "Critical Depth Computation", &r, [&] {
     auto& table = s.Table;
     double Sc = 0;
-    const double yc = Checked(TrapSolveCriticalDepth(in.Q, in.n, in.B, in.zL, in.zR, Sc));
+    const double yc = Checked(TrapSolveCriticalDepth(s.Units, in.Q, in.n, in.B, in.zL, in.zR, Sc));
     Checked(Sc);
-    const double froude = Checked(TrapFroude(yc, in.Q, in.B, in.zL, in.zR));
+    const double froude = Checked(TrapFroude(s.Units, yc, in.Q, in.B, in.zL, in.zR));
     if (std::fabs(froude - 1) > 0.001) s.Outputs[1].Note = "(Approximated)";
     table[1][1] = yc;
     table[2][1] = Sc;
     r = 3;
     table[3][1] = Checked(TrapVelocity(yc, in.Q, in.B, in.zL, in.zR));
     r = 4;
-    table[4][1] = Checked(TrapFroude(yc, in.Q, in.B, in.zL, in.zR));
+    table[4][1] = Checked(TrapFroude(s.Units, yc, in.Q, in.B, in.zL, in.zR));
     r = 5;
-    table[5][1] = Checked(TrapVelocityHead(yc, in.Q, in.B, in.zL, in.zR));
+    table[5][1] = Checked(TrapVelocityHead(s.Units, yc, in.Q, in.B, in.zL, in.zR));
     r = 6;
-    table[6][1] = Checked(TrapEnergyHead(yc, in.Q, in.B, in.zL, in.zR));
+    table[6][1] = Checked(TrapEnergyHead(s.Units, yc, in.Q, in.B, in.zL, in.zR));
     r = 7;
     table[7][1] = Checked(TrapArea(yc, in.B, in.zL, in.zR));
     r = 8;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "coefficients/coefficient_tables.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure_layout.h"
 
 namespace zvr {

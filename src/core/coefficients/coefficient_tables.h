@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 
 namespace zvr {
 

@@ -6,7 +6,6 @@
 
 #include "culverts/culvert_math.h"
 #include "foundation/errors.h"
-#include "foundation/settings.h"
 
 namespace zvr {
 
@@ -40,7 +39,7 @@ BoxSection BoxSectionProperties(double d, double b, double y) {
 
 double BoxNormalDepth(TStructure& st, double d, double b, double s, double n, double q) {
   if (s <= 0) return d;
-  const double kq = q * n / (std::sqrt(s) * Settings().ManningK * b);
+  const double kq = q * n / (std::sqrt(s) * ManningK(st.Units) * b);
   double y = d / 2;
   double h = 0;
   int passes = 0;
@@ -54,42 +53,40 @@ double BoxNormalDepth(TStructure& st, double d, double b, double s, double n, do
   return h > d ? d : h;
 }
 
-CriticalFlow BoxCriticalDepth(double d, double b, double n, double q) {
-  const TProgramSettings& settings = Settings();
+CriticalFlow BoxCriticalDepth(TUnitSystem units, double d, double b, double n, double q) {
   CriticalFlow result;
-  double dc = POWER(Sqr(q) / (Sqr(b) * settings.Gravity), 1.0 / 3.0);
+  double dc = POWER(Sqr(q) / (Sqr(b) * Gravity(units)), 1.0 / 3.0);
   if (dc > d) dc = d;
   result.Depth = dc;
   const double a = BoxArea(d, b, dc);
   result.VelocityHead = a / (2 * b);
   const double r = BoxHydraulicRadius(d, b, dc);
-  result.Slope = Sqr(q * n / (settings.ManningK * a * POWER(r, 2.0 / 3.0)));
+  result.Slope = Sqr(q * n / (ManningK(units) * a * POWER(r, 2.0 / 3.0)));
   return result;
 }
 
-double BoxFullFlowHead([[maybe_unused]] bool partFull, double n, double ke, double l, double d, double b,
+double BoxFullFlowHead(TUnitSystem units, [[maybe_unused]] bool partFull, double n, double ke, double l, double d, double b,
                        double sumOfLength, double q) {
-  const TProgramSettings& settings = Settings();
   const double a = d * b;
   const double r = a / (2 * d + 2 * b);
   const double v = q / a;
-  const double hv = Sqr(v) / settings.TwoG;
-  const double kConst = settings.TwoG / Sqr(settings.ManningK);
+  const double hv = Sqr(v) / TwoG(units);
+  const double kConst = TwoG(units) / Sqr(ManningK(units));
   const double he = ke * hv;
   const double hf = hv * Sqr(n) * kConst * (l - sumOfLength) / POWER(r, 4.0 / 3.0);
   return hv + he + hf;  // as the pipe: the velocity head counts also when part full
 }
 
-PipeBackwaterResult BoxBackwater(int profileCase, double n, double ke, double d, double b,
+PipeBackwaterResult BoxBackwater(TUnitSystem units, int profileCase, double n, double ke, double d, double b,
                                  double l, double s, double dc, double yn, double q,
                                  double startDepth) {
   PipeBackwaterResult result =
-      DirectStepBackwater(profileCase, n, d, l, s, dc, yn, q, startDepth, [d, b](double depth) {
+      DirectStepBackwater(units, profileCase, n, d, l, s, dc, yn, q, startDepth, [d, b](double depth) {
         const BoxSection section = BoxSectionProperties(d, b, depth);
         return BackwaterSection{section.A, section.R};
       });
   if (result.PortionFull)
-    result.HeadwaterFull = BoxFullFlowHead(true, n, ke, l, d, b, result.SumOfLength, q);
+    result.HeadwaterFull = BoxFullFlowHead(units, true, n, ke, l, d, b, result.SumOfLength, q);
   return result;
 }
 

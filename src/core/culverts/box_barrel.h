@@ -25,14 +25,14 @@ BoxSection BoxSectionProperties(double d, double b, double y);
 double BoxNormalDepth(TStructure& st, double d, double b, double s, double n, double q);
 
 // Critical depth (cut to the rise), critical velocity head and critical slope.
-CriticalFlow BoxCriticalDepth(double d, double b, double n, double q);
+CriticalFlow BoxCriticalDepth(TUnitSystem units, double d, double b, double n, double q);
 
 // As PipeFullFlowHead, for the box barrel.
-double BoxFullFlowHead(bool partFull, double n, double ke, double l, double d, double b,
+double BoxFullFlowHead(TUnitSystem units, bool partFull, double n, double ke, double l, double d, double b,
                        double sumOfLength, double q);
 
 // As PipeBackwater, for the box barrel.
-PipeBackwaterResult BoxBackwater(int profileCase, double n, double ke, double d, double b,
+PipeBackwaterResult BoxBackwater(TUnitSystem units, int profileCase, double n, double ke, double d, double b,
                                  double l, double s, double dc, double yn, double q,
                                  double startDepth);
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "foundation/errors.h"
-#include "foundation/settings.h"
 #include "foundation/structure.h"
 #include "foundation/text.h"
 
@@ -33,7 +32,7 @@ inline int WholePart(double x) {
 inline void WarnNormalDepthNotConverged(TStructure& st, double q) {
   CheckFloatingPoint();
   AddWarningNote(st, "30 iterations of normal depth computation is not enough");
-  AddNote(st, "    at Flow Rate = " + FormatNumber(q, Settings().DecimalPlaces));
+  AddNote(st, "    at Flow Rate = " + FormatNumber(q, st.DecimalPlaces));
 }
 
 }  // namespace zvr::culvert_detail

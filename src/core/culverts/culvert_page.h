@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {

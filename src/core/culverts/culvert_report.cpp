@@ -9,6 +9,7 @@
 #include "culverts/performance_curve.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
@@ -22,32 +23,14 @@ std::string Centred(std::string_view text, std::size_t width = kWidth) {
   return CenterText(text, ' ', width);
 }
 std::string Cell(std::string_view text) { return PadLeft(text, ' ', 10); }
-std::string Unit(std::string_view english) { return ConvertUnitLabel(english, IsMetric()); }
 // "(cfs)" or "(cu m/s)"; built by appending (g++ 12 warns falsely on "(" + string).
-std::string UnitInParentheses(std::string_view english) {
+std::string UnitInParentheses(TUnitSystem units, std::string_view english) {
   std::string text(1, '(');
-  text += Unit(english);
+  text += ConvertUnitLabel(english, IsMetric(units));
   text += ')';
   return text;
 }
 
-// Input slots of the report, by culvert kind.
-struct ReportSlots {
-  bool isPipe;
-  int Span() const { return isPipe ? pipe::kDiameter : box::kSpan; }
-  int Chart() const { return isPipe ? pipe::kChart : box::kChart; }
-  int Scale() const { return isPipe ? pipe::kScale : box::kScale; }
-  int ManN() const { return isPipe ? pipe::kManningN : box::kManningN; }
-  int ELoss() const { return isPipe ? pipe::kEntranceLoss : box::kEntranceLoss; }
-  int Length() const { return isPipe ? pipe::kLength : box::kLength; }
-  int DnStr() const { return isPipe ? pipe::kDownstreamInvert : box::kDownstreamInvert; }
-  int UpStr() const { return isPipe ? pipe::kUpstreamInvert : box::kUpstreamInvert; }
-  int FRMin() const { return isPipe ? pipe::kStartFlow : box::kStartFlow; }
-  int FRInc() const { return isPipe ? pipe::kFlowIncrement : box::kFlowIncrement; }
-  int FRCnt() const { return isPipe ? pipe::kIncrements : box::kIncrements; }
-  int TWMin() const { return isPipe ? pipe::kStartTailwater : box::kStartTailwater; }
-  int TWInc() const { return isPipe ? pipe::kTailwaterIncrement : box::kTailwaterIncrement; }
-};
 }  // namespace
 
 std::string CulvertTableCell(double value, int decimals) {
@@ -63,15 +46,20 @@ std::string CulvertTableCell(double value, int decimals) {
 }
 
 void CulvertReportLines(const TStructure& s, TStructureKind kind, std::vector<std::string>& lines) {
-  const bool pipe = kind == TStructureKind::Pipe;
-  const int dp = Settings().DecimalPlaces;
-  const ReportSlots slot{pipe};
-  auto value = [&](int k) { return s.Inputs[k].Value; };
+  const bool isPipe = kind == TStructureKind::Pipe;
+  const int dp = s.DecimalPlaces;
+  auto value = [&](int pipeSlot) { return s.Inputs[CulvertSlot(kind, pipeSlot)].Value; };
   auto valueLine = [&](std::string_view label, std::string_view unit, int b, int p, double v) {
-    lines.push_back(ReportValueLine(label, unit, kDescriptionWidth, b, p, kValueWidth, v));
+    lines.push_back(ReportValueLine(s.Units, label, unit, kDescriptionWidth, b, p, kValueWidth, v));
+  };
+  // An input as its record describes it: the report's label, the English unit, the decimals.
+  auto inputLine = [&](int slot, int trailingBlanks) {
+    const TInputSlot& input = InputSlot(kind, slot);
+    valueLine(input.reportLabel, input.unitLabel, trailingBlanks,
+              DecimalsFor(input.decimals, dp), s.Inputs[input.slot].Value);
   };
 
-  lines.push_back(Centred(pipe ? "PIPE CULVERT ANALYSIS" : "BOX CULVERT ANALYSIS"));
+  lines.push_back(Centred(isPipe ? "PIPE CULVERT ANALYSIS" : "BOX CULVERT ANALYSIS"));
   lines.push_back(Centred("COMPUTATION OF CULVERT PERFORMANCE CURVE"));
   lines.push_back("");
   lines.push_back(Centred(ReportDateText()));
@@ -81,47 +69,50 @@ void CulvertReportLines(const TStructure& s, TStructureKind kind, std::vector<st
   lines.push_back(PadRight("DESCRIPTION", ' ', 61) + PadLeft("VALUE", ' ', 20));
   lines.push_back(std::string(kWidth, '-'));
 
-  if (pipe) {
-    valueLine("Culvert Diameter", "ft", 2, dp, value(slot.Span()));
+  if (isPipe) {
+    inputLine(pipe::kDiameter, 2);
   } else {
-    valueLine("Culvert Span", "ft", 2, dp, value(slot.Span()));
-    valueLine("Culvert Rise", "ft", 2, dp, value(box::kRise));
+    inputLine(box::kSpan, 2);
+    inputLine(box::kRise, 2);
   }
-  valueLine("FHWA Chart Number", "", 4, 0, value(slot.Chart()));
-  valueLine("FHWA Scale Number (Type of Culvert Entrance)", "", 4, 0, value(slot.Scale()));
-  valueLine("Manning's Roughness Coefficient (n-value)", "", 0, dp + 2, value(slot.ManN()));
-  valueLine("Entrance Loss Coefficient of Culvert Opening", "", 2, dp, value(slot.ELoss()));
-  valueLine("Culvert Length", "ft", 2, dp, value(slot.Length()));
-  valueLine("Invert Elevation at Downstream end of Culvert", "ft", 2, dp, value(slot.DnStr()));
-  valueLine("Invert Elevation at Upstream end of Culvert", "ft", 2, dp, value(slot.UpStr()));
+  inputLine(CulvertSlot(kind, pipe::kChart), 4);
+  inputLine(CulvertSlot(kind, pipe::kScale), 4);
+  inputLine(CulvertSlot(kind, pipe::kManningN), 0);
+  inputLine(CulvertSlot(kind, pipe::kEntranceLoss), 2);
+  inputLine(CulvertSlot(kind, pipe::kLength), 2);
+  inputLine(CulvertSlot(kind, pipe::kDownstreamInvert), 2);
+  inputLine(CulvertSlot(kind, pipe::kUpstreamInvert), 2);
   ClearFloatingPointFaults();
-  const double slope = (value(slot.UpStr()) - value(slot.DnStr())) / value(slot.Length());
+  const double slope = (value(pipe::kUpstreamInvert) - value(pipe::kDownstreamInvert)) /
+                       value(pipe::kLength);
   CheckFloatingPoint();  // a zero length has no slope
   valueLine("Culvert Slope", "ft/ft", 0, dp + 2, slope);
   lines.push_back("");
 
-  const int increments = culvert_detail::WholePart(value(slot.FRCnt()));
-  valueLine("Starting Flow Rate", "cfs", 2, dp, value(slot.FRMin()));
-  valueLine("Incremental Flow Rate", "cfs", 2, dp, value(slot.FRInc()));
-  valueLine("Ending Flow Rate", "cfs", 2, dp, value(slot.FRMin()) + increments * value(slot.FRInc()));
+  const int increments = culvert_detail::WholePart(value(pipe::kIncrements));
+  inputLine(CulvertSlot(kind, pipe::kStartFlow), 2);
+  inputLine(CulvertSlot(kind, pipe::kFlowIncrement), 2);
+  valueLine("Ending Flow Rate", "cfs", 2, dp,
+            value(pipe::kStartFlow) + increments * value(pipe::kFlowIncrement));
   lines.push_back("");
-  valueLine("Starting Tailwater Depth", "ft", 2, dp, value(slot.TWMin()));
-  valueLine("Incremental Tailwater Depth", "ft", 2, dp, value(slot.TWInc()));
-  valueLine("Ending Tailwater Depth", "ft", 2, dp, value(slot.TWMin()) + increments * value(slot.TWInc()));
+  inputLine(CulvertSlot(kind, pipe::kStartTailwater), 2);
+  inputLine(CulvertSlot(kind, pipe::kTailwaterIncrement), 2);
+  valueLine("Ending Tailwater Depth", "ft", 2, dp,
+            value(pipe::kStartTailwater) + increments * value(pipe::kTailwaterIncrement));
   lines.push_back("");
 
   lines.push_back(std::string(kWidth, '='));
   lines.push_back("");
   lines.push_back(Centred("COMPUTATION RESULTS"));
   lines.push_back("");
-  lines.push_back(Cell(pipe ? "Flow " : "Flow") + Cell("Tailwater") +
-                  Centred("Headwater " + UnitInParentheses("ft"), 20) + Cell("Normal") + Cell("Critical") +
-                  Cell("Depth at") + Cell(pipe ? "Outlet " : "Outlet"));
+  lines.push_back(Cell(isPipe ? "Flow " : "Flow") + Cell("Tailwater") +
+                  Centred("Headwater " + UnitInParentheses(s.Units, "ft"), 20) + Cell("Normal") + Cell("Critical") +
+                  Cell("Depth at") + Cell(isPipe ? "Outlet " : "Outlet"));
   lines.push_back(Cell("Rate") + Cell("Depth") + Cell("Inlet  ") + Cell("Outlet") + Cell("Depth") +
                   Cell("Depth") + Cell("Outlet") + Cell("Velocity"));
-  lines.push_back(Cell(UnitInParentheses("cfs")) + Cell(UnitInParentheses("ft")) + Cell("Control") +
-                  Cell("Control") + Cell(UnitInParentheses("ft")) + Cell(UnitInParentheses("ft")) +
-                  Cell(UnitInParentheses("ft")) + Cell(UnitInParentheses("fps")));
+  lines.push_back(Cell(UnitInParentheses(s.Units, "cfs")) + Cell(UnitInParentheses(s.Units, "ft")) + Cell("Control") +
+                  Cell("Control") + Cell(UnitInParentheses(s.Units, "ft")) + Cell(UnitInParentheses(s.Units, "ft")) +
+                  Cell(UnitInParentheses(s.Units, "ft")) + Cell(UnitInParentheses(s.Units, "fps")));
   lines.push_back(std::string(kWidth, '-'));
 
   const int rows = CurveRowCount(increments);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {

@@ -3,7 +3,6 @@
 #include "culverts/detail_table.h"
 
 #include "foundation/log.h"
-#include "foundation/settings.h"
 #include "foundation/text.h"
 
 namespace zvr {
@@ -24,21 +23,26 @@ void WriteLines(TTextFile& file, std::initializer_list<std::string_view> lines) 
 }
 }  // namespace
 
-bool DetailTableOn() { return HasSwitch(Settings().CommandLine, "CHWTAB"); }
+TDetailTableSetup& DetailTableSetup() {
+  static TDetailTableSetup setup;
+  return setup;
+}
+
+bool DetailTableOn() { return HasSwitch(DetailTableSetup().Args, "CHWTAB"); }
 
 void OpenDetailTableFiles() {
-  TProgramSettings& s = Settings();
-  if (s.DetailHWFile.empty()) s.DetailHWFile = NewTempFileName(0);
-  if (s.DetailHFile.empty()) s.DetailHFile = NewTempFileName(0);
+  TDetailTableSetup& s = DetailTableSetup();
+  if (s.HWFile.empty()) s.HWFile = NewTempFileName(0);
+  if (s.HFile.empty()) s.HFile = NewTempFileName(0);
 }
 
 bool JoinDetailTableFiles() {
-  const TProgramSettings& s = Settings();
+  const TDetailTableSetup& s = DetailTableSetup();
   std::string target;
-  if (SwitchValue(s.CommandLine, "CHWTAB", target) < 0 || target.empty()) return false;
-  if (!IsPlainExistingFile(s.DetailHWFile)) return false;
-  FileCopy(s.DetailHWFile, target);  // reports its own failure
-  return FileAppend(s.DetailHFile, target);
+  if (SwitchValue(s.Args, "CHWTAB", target) < 0 || target.empty()) return false;
+  if (!IsPlainExistingFile(s.HWFile)) return false;
+  FileCopy(s.HWFile, target);  // reports its own failure
+  return FileAppend(s.HFile, target);
 }
 
 std::string DetailNumber(double value) { return TrimZeros(FormatFixed(value, 3), 1); }
@@ -58,10 +62,10 @@ std::string DetailHRow(const TDetailRow& row) {
 
 TDetailFiles::TDetailFiles() {
   OpenDetailTableFiles();
-  const TProgramSettings& s = Settings();
+  const TDetailTableSetup& s = DetailTableSetup();
   try {
-    OpenTextFile(HW, s.DetailHWFile, TOpenMode::Write, false);
-    OpenTextFile(H, s.DetailHFile, TOpenMode::Write, false);
+    OpenTextFile(HW, s.HWFile, TOpenMode::Write, false);
+    OpenTextFile(H, s.HFile, TOpenMode::Write, false);
     WriteHeadings();
   } catch (...) {
     CloseTextFile(HW);

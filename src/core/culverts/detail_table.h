@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "foundation/files.h"
 
@@ -33,11 +34,21 @@ struct TDetailRow {
   }
 };
 
+// The table's set-up, like the message log's a debug output made at start-up (StartFiles)
+// and read by the curves: the program's arguments, for the CHWTAB switch and the file it
+// names, and the two files.
+struct TDetailTableSetup {
+  std::vector<std::string> Args;
+  std::string HWFile;  // headwater columns
+  std::string HFile;   // full-flow losses
+};
+TDetailTableSetup& DetailTableSetup();
+
 // True when the program's command line has the CHWTAB switch.
 bool DetailTableOn();
 
 // Start-up with CHWTAB: makes the two detail files among the program's temporary files
-// (once; their names go to Settings().DetailHWFile and DetailHFile).
+// (once; their names go to the set-up).
 void OpenDetailTableFiles();
 
 // Exit: when CHWTAB names a file, copies the HW file over it and appends the H file.

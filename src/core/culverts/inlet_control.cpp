@@ -10,7 +10,6 @@
 #include "culverts/culvert_math.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
 
@@ -73,8 +72,8 @@ struct InletForms {
 };
 
 // The discharge intensity r ("Constant" in the traces).
-double Intensity(double q, double a, double d) {
-  const double ku = IsMetric() ? 1.0 / std::sqrt(0.3048) : 1.0;
+double Intensity(TUnitSystem units, double q, double a, double d) {
+  const double ku = IsMetric(units) ? 1.0 / std::sqrt(0.3048) : 1.0;
   return ku * q / (a * std::sqrt(d));
 }
 
@@ -84,7 +83,7 @@ struct InletResult {
   double upperLimit = 0;  // HWs(4.0), only inside the interpolation zone
 };
 
-InletResult ChooseForm(const InletForms& forms, double r, const char* module) {
+InletResult ChooseForm(TUnitSystem units, const InletForms& forms, double r, const char* module) {
   InletResult result;
   std::string caseText;
   if (r <= kLowerLimit) {
@@ -101,7 +100,7 @@ InletResult ChooseForm(const InletForms& forms, double r, const char* module) {
     caseText = "rLo < Constant < rHi : (";
   }
   if (DebugModuleOn(0, module)) {
-    const double other = ConvertValue(IsMetric(), result.hw, 0.3048);
+    const double other = ConvertValue(IsMetric(units), result.hw, 0.3048);
     WriteDebugLine(caseText + FormatFixed(result.hw, 3) + " <--> " + FormatFixed(other, 3) + ")");
   }
   return result;
@@ -119,16 +118,16 @@ InletCoefficients BoxInletCoefficients(int chart, int scale) {
   return Lookup(kBoxRows, chart, scale);
 }
 
-double PipeICHeadWater(int chart, int scale, double hvc, double dc, double d, double s,
+double PipeICHeadWater(TUnitSystem units, int chart, int scale, double hvc, double dc, double d, double s,
                        double q) {
   const double a = std::numbers::pi * Sqr(d) / 4;
-  const double r = Intensity(q, a, d);
+  const double r = Intensity(units, q, a, d);
   InletForms forms{PipeInletCoefficients(chart, scale), false, dc + hvc, d, s};
-  const InletResult result = ChooseForm(forms, r, "PIPEICHEADWATER");
+  const InletResult result = ChooseForm(units, forms, r, "PIPEICHEADWATER");
   if (DebugModuleOn(2, "PIPEICHEADWATER")) {
     WriteDebugLine("  PipeICHeadWater-->");
     WriteDebugLine("    Flowrate=" + T15(q));
-    WriteDebugLine("    MetricAdj=" + T15(IsMetric() ? 1.0 / std::sqrt(0.3048) : 1.0));
+    WriteDebugLine("    MetricAdj=" + T15(IsMetric(units) ? 1.0 / std::sqrt(0.3048) : 1.0));
     WriteDebugLine("    Constant=" + T15(r));
     WriteDebugLine("    Diameter=" + T15(d));
     WriteDebugLine("    ChartNum=" + T15(chart));
@@ -145,10 +144,10 @@ double PipeICHeadWater(int chart, int scale, double hvc, double dc, double d, do
   return result.hw;
 }
 
-double BoxICHeadWater(int chart, int scale, double hvc, double dc, double rise, double span,
+double BoxICHeadWater(TUnitSystem units, int chart, int scale, double hvc, double dc, double rise, double span,
                       double s, double q) {
   const double a = span * rise;
-  const double r = Intensity(q, a, rise);
+  const double r = Intensity(units, q, a, rise);
   InletForms forms{BoxInletCoefficients(chart, scale), chart >= 9 && chart <= 13, dc + hvc, rise,
                    s};
   if (DebugModuleOn(1, "boxicheadwater")) {
@@ -165,7 +164,7 @@ double BoxICHeadWater(int chart, int scale, double hvc, double dc, double rise, 
     WriteDebugLine("  UnsubmergedICHeadWater: " + T3(forms.Unsubmerged(r)));
     WriteDebugLine("  SubmergedICHeadWater: " + T3(forms.Submerged(r)));
   }
-  return ChooseForm(forms, r, "boxicheadwater").hw;
+  return ChooseForm(units, forms, r, "boxicheadwater").hw;
 }
 
 }  // namespace zvr

@@ -2,6 +2,8 @@
 // headwater of pipe and box culverts.
 #pragma once
 
+#include "foundation/units.h"
+
 namespace zvr {
 
 // Coefficients of one FHWA chart and scale.
@@ -19,10 +21,10 @@ InletCoefficients BoxInletCoefficients(int chart, int scale);
 
 // Inlet-control headwater above the upstream invert, ft or m. hvc: critical velocity
 // head, dc: critical depth, d: diameter, rise and span: box barrel, s: slope (ft/ft),
-// q: flow rate (cfs or cu m/s).
-double PipeICHeadWater(int chart, int scale, double hvc, double dc, double d, double s,
+// q: flow rate (cfs or cu m/s), all in units.
+double PipeICHeadWater(TUnitSystem units, int chart, int scale, double hvc, double dc, double d, double s,
                        double q);
-double BoxICHeadWater(int chart, int scale, double hvc, double dc, double rise, double span,
+double BoxICHeadWater(TUnitSystem units, int chart, int scale, double hvc, double dc, double rise, double span,
                       double s, double q);
 
 }  // namespace zvr

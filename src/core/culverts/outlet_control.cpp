@@ -9,7 +9,6 @@
 #include "culverts/culvert_math.h"
 #include "culverts/pipe_barrel.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 
 namespace zvr {
 
@@ -87,7 +86,7 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
   // The barrel flows full over its whole length (steps 1 and 2), its grade line at the
   // outlet at outletHead above the downstream invert; marker names the step in the trace.
   auto fullBarrel = [&](const char* marker, double outletHead) {
-    const double h = PipeFullFlowHead(false, n, ke, l, d, 0, q, detail);
+    const double h = PipeFullFlowHead(st.Units, false, n, ke, l, d, 0, q, detail);
     const double outletElevation = outletHead + elo;
     hwo = outletElevation + h - eli;
     result.DepthAtInlet = d;
@@ -102,16 +101,16 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
     // Step 1: submerged outlet. The barrel flows full from the outlet up to where its
     // grade line meets the crown; upstream of that point the flow is part full, a profile
     // from depth d there (profile case 1, depths falling towards yn).
-    const double sf = FullFlowFrictionSlope(n, PipeArea(d, d), d / 4, q);
+    const double sf = FullFlowFrictionSlope(st.Units, n, PipeArea(d, d), d / 4, q);
     const double fullLength = FullLengthFromOutlet(tw, d, s, sf, l);
     if (fullLength >= l) return fullBarrel(" Step 1", tw);
     const double yn = PipeNormalDepth(st, d, s, n, q);
-    const double dc = PipeCriticalDepth(d, n, q).Depth;
+    const double dc = PipeCriticalDepth(st.Units, d, n, q).Depth;
     trace.Line(" Step 1");
     trace.Value("   NormalDepth=", yn);
     trace.Value("   CriticalDepth=", dc);
     trace.Value("   SumOfLength=", fullLength);
-    bw = PipeBackwater(1, n, ke, d, l - fullLength, s, dc, yn, q, d, detail);
+    bw = PipeBackwater(st.Units, 1, n, ke, d, l - fullLength, s, dc, yn, q, d, detail);
     if (detail) detail->FullFlag = 0.0;  // full only downstream of that point
     trace.Value("   DepthAtInlet=", bw.DepthAtInlet);
     if (IsSteep(dc, yn, d) && bw.DepthAtInlet == dc) {  // supercritical at the inlet
@@ -122,7 +121,7 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
   } else if (std::fabs(s) < kHorizontal) {
     // Step 2: horizontal barrel; normal depth is taken as the diameter.
     const double yn = d;
-    const CriticalFlow critical = PipeCriticalDepth(d, n, q);
+    const CriticalFlow critical = PipeCriticalDepth(st.Units, d, n, q);
     const double dc = critical.Depth;
     const double depthAtOutlet = tw > dc ? tw : dc;
     trace.Line(" STEP 2");
@@ -131,7 +130,7 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
     trace.Value("   DepthAtOutlet=", depthAtOutlet);
     // Critical depth at the crown: the outlet flows full, its grade line at the crown.
     if (depthAtOutlet >= d) return fullBarrel("   --FullFlow", d);
-    bw = PipeBackwater(3, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
+    bw = PipeBackwater(st.Units, 3, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
     trace.Line("   --BackWater");
     trace.Value("   DepthAtInlet=", bw.DepthAtInlet);
     trace.Text("   PartFull=", TraceBool(bw.PortionFull));
@@ -139,7 +138,7 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
   } else {
     // Step 3: sloping barrel.
     const double yn = PipeNormalDepth(st, d, s, n, q);
-    const CriticalFlow critical = PipeCriticalDepth(d, n, q);
+    const CriticalFlow critical = PipeCriticalDepth(st.Units, d, n, q);
     const double dc = critical.Depth;
     trace.Line(" Step 3");
     trace.Value("   NormalDepth=", yn);
@@ -149,7 +148,7 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
     if (IsSteep(dc, yn, d)) {
       trace.Line(" Step 3.1");
       if (tw > dc) {
-        bw = PipeBackwater(1, n, ke, d, l, s, dc, yn, q, tw, detail);
+        bw = PipeBackwater(st.Units, 1, n, ke, d, l, s, dc, yn, q, tw, detail);
         trace.Value("   DepthAtOutlet=", tw);
         trace.Value("   DepthAtInlet=", bw.DepthAtInlet);
         if (bw.DepthAtInlet == dc) {  // the profile ends at critical depth: inlet control decides
@@ -174,7 +173,7 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
         profileCase = 1;
         trace.Line("     ICase=1 -- BackWater");
         depthAtOutlet = tw;
-        bw = PipeBackwater(1, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
+        bw = PipeBackwater(st.Units, 1, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
       } else if (yn < d && std::fabs(yn - tw) <= kUniformFlowTolerance) {
         profileCase = 2;
         trace.Line("     ICase=2");
@@ -184,7 +183,7 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
         profileCase = 3;
         trace.Line("     ICase=3 -- BackWater");
         depthAtOutlet = tw <= dc ? dc : tw;
-        bw = PipeBackwater(3, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
+        bw = PipeBackwater(st.Units, 3, n, ke, d, l, s, dc, yn, q, depthAtOutlet, detail);
       }
       trace.Text("     iCase=", std::to_string(profileCase));
       trace.Value("     DepthAtOutlet=", depthAtOutlet);
@@ -207,7 +206,7 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
   } else {
     const double a = PipeArea(d, bw.DepthAtInlet);
     const double v = a > 0 ? q / a : 0;
-    const double hv = Sqr(v) / Settings().TwoG;
+    const double hv = Sqr(v) / TwoG(st.Units);
     hwo = bw.DepthAtInlet + (1 + ke) * hv;
     trace.Text("     PartFull=", TraceBool(bw.PortionFull));
     trace.Value("     DepthAtInlet=", bw.DepthAtInlet);
@@ -235,7 +234,7 @@ OutletControlResult BoxOutletControl(TStructure& st, double elo, double eli, dou
   // The whole barrel flows full, its grade line at the outlet at outletHead.
   auto fullBarrel = [&](double outletHead) {
     const double outletElevation = outletHead + elo;
-    result.Headwater = outletElevation + BoxFullFlowHead(false, n, ke, l, d, span, 0, q) - eli;
+    result.Headwater = outletElevation + BoxFullFlowHead(st.Units, false, n, ke, l, d, span, 0, q) - eli;
     result.DepthAtInlet = d;
     return result;
   };
@@ -243,12 +242,12 @@ OutletControlResult BoxOutletControl(TStructure& st, double elo, double eli, dou
   if (tw >= d) {
     // Step 1: submerged outlet, full up to where the grade line meets the crown (as the pipe).
     const double area = d * span;
-    const double sf = FullFlowFrictionSlope(n, area, area / (2 * d + 2 * span), q);
+    const double sf = FullFlowFrictionSlope(st.Units, n, area, area / (2 * d + 2 * span), q);
     const double fullLength = FullLengthFromOutlet(tw, d, s, sf, l);
     if (fullLength >= l) return fullBarrel(tw);
     const double yn = BoxNormalDepth(st, d, span, s, n, q);
-    const double dc = BoxCriticalDepth(d, span, n, q).Depth;
-    bw = BoxBackwater(1, n, ke, d, span, l - fullLength, s, dc, yn, q, d);
+    const double dc = BoxCriticalDepth(st.Units, d, span, n, q).Depth;
+    bw = BoxBackwater(st.Units, 1, n, ke, d, span, l - fullLength, s, dc, yn, q, d);
     if (IsSteep(dc, yn, d) && bw.DepthAtInlet == dc) {  // supercritical at the inlet
       result.DepthAtInlet = dc;
       return result;
@@ -256,26 +255,26 @@ OutletControlResult BoxOutletControl(TStructure& st, double elo, double eli, dou
   } else if (std::fabs(s) < kHorizontal) {
     // Step 2: horizontal barrel; normal depth is taken as the rise.
     const double yn = d;
-    const double dc = BoxCriticalDepth(d, span, n, q).Depth;
+    const double dc = BoxCriticalDepth(st.Units, d, span, n, q).Depth;
     const double depthAtOutlet = tw > dc ? tw : dc;
     // Critical depth at the crown: the outlet flows full, its grade line at the crown.
     if (depthAtOutlet >= d) return fullBarrel(d);
-    bw = BoxBackwater(3, n, ke, d, span, l, s, dc, yn, q, depthAtOutlet);
+    bw = BoxBackwater(st.Units, 3, n, ke, d, span, l, s, dc, yn, q, depthAtOutlet);
   } else {
     // Step 3: sloping barrel.
     const double yn = BoxNormalDepth(st, d, span, s, n, q);
-    const double dc = BoxCriticalDepth(d, span, n, q).Depth;
+    const double dc = BoxCriticalDepth(st.Units, d, span, n, q).Depth;
     if (IsSteep(dc, yn, d)) {
       result.DepthAtInlet = dc;
       if (tw <= dc) return result;
-      bw = BoxBackwater(1, n, ke, d, span, l, s, dc, yn, q, tw);
+      bw = BoxBackwater(st.Units, 1, n, ke, d, span, l, s, dc, yn, q, tw);
       if (bw.DepthAtInlet == dc) return result;  // the profile ends at critical depth
     } else if (tw > yn) {
-      bw = BoxBackwater(1, n, ke, d, span, l, s, dc, yn, q, tw);  // mild, case 1
+      bw = BoxBackwater(st.Units, 1, n, ke, d, span, l, s, dc, yn, q, tw);  // mild, case 1
     } else if (yn < d && std::fabs(yn - tw) <= kUniformFlowTolerance) {
       bw.DepthAtInlet = tw;  // mild, case 2: uniform flow (a normal depth at the rise is none)
     } else {
-      bw = BoxBackwater(3, n, ke, d, span, l, s, dc, yn, q, tw <= dc ? dc : tw);  // mild, case 3
+      bw = BoxBackwater(st.Units, 3, n, ke, d, span, l, s, dc, yn, q, tw <= dc ? dc : tw);  // mild, case 3
     }
   }
 
@@ -288,7 +287,7 @@ OutletControlResult BoxOutletControl(TStructure& st, double elo, double eli, dou
     return result;
   }
   const double v = q / BoxArea(d, span, bw.DepthAtInlet);
-  const double hv = Sqr(v) / Settings().TwoG;
+  const double hv = Sqr(v) / TwoG(st.Units);
   result.Headwater = bw.DepthAtInlet + (1 + ke) * hv;
   return result;
 }

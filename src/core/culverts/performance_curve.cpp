@@ -14,7 +14,6 @@
 #include "culverts/pipe_barrel.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 
 namespace zvr {
 
@@ -94,9 +93,10 @@ struct TCurveNotes {
 // The least specific energy with which a box of rise d and span b passes q, above its
 // invert: the critical energy dc + dc/2 or, where the critical depth reaches the rise, the
 // full section's depth and velocity head (a shallower flow would need more).
-double BoxLeastEnergy(double d, double b, double q, const CriticalFlow& critical) {
+double BoxLeastEnergy(TUnitSystem units, double d, double b, double q,
+                      const CriticalFlow& critical) {
   if (critical.Depth < d) return critical.Depth + critical.VelocityHead;
-  return d + Sqr(q / BoxArea(d, b, d)) / Settings().TwoG;
+  return d + Sqr(q / BoxArea(d, b, d)) / TwoG(units);
 }
 
 // Depth at the outlet of a barrel of rise d: a tailwater at or above the crown fills the
@@ -142,19 +142,19 @@ double StoreNoFlowRow(TStructure& s, int i, double elo, double eli, double tw, d
 void Pipe_HeadWater(TStructure& s) {
   StartCurve();
   try {
-    const double d = s.Inputs[1].Value;
-    const int chart = WholePart(s.Inputs[2].Value);
-    const int scale = WholePart(s.Inputs[3].Value);
-    const double n = s.Inputs[4].Value;
-    const double ke = s.Inputs[5].Value;
-    const double l = s.Inputs[6].Value;
-    const double elo = s.Inputs[7].Value;
-    const double eli = s.Inputs[8].Value;
-    const double q0 = s.Inputs[9].Value;
-    const double dq = s.Inputs[10].Value;
-    const int increments = WholePart(s.Inputs[11].Value);
-    const double tw0 = s.Inputs[12].Value;
-    const double dtw = s.Inputs[13].Value;
+    const double d = s.Inputs[pipe::kDiameter].Value;
+    const int chart = WholePart(s.Inputs[pipe::kChart].Value);
+    const int scale = WholePart(s.Inputs[pipe::kScale].Value);
+    const double n = s.Inputs[pipe::kManningN].Value;
+    const double ke = s.Inputs[pipe::kEntranceLoss].Value;
+    const double l = s.Inputs[pipe::kLength].Value;
+    const double elo = s.Inputs[pipe::kDownstreamInvert].Value;
+    const double eli = s.Inputs[pipe::kUpstreamInvert].Value;
+    const double q0 = s.Inputs[pipe::kStartFlow].Value;
+    const double dq = s.Inputs[pipe::kFlowIncrement].Value;
+    const int increments = WholePart(s.Inputs[pipe::kIncrements].Value);
+    const double tw0 = s.Inputs[pipe::kStartTailwater].Value;
+    const double dtw = s.Inputs[pipe::kTailwaterIncrement].Value;
     const double slope = BarrelSlope(eli, elo, l);
     // The old results go before a fault of the slope (zero length) is reported.
     ClearResultTable(s);
@@ -165,7 +165,7 @@ void Pipe_HeadWater(TStructure& s) {
     if (DetailTableOn()) files.emplace();
     TDetailRow detail;
     TDetailRow* row = files ? &detail : nullptr;
-    const double k = Settings().ManningK;
+    const double k = ManningK(s.Units);
 
     // The row's detail values; hwi and hwo as the table holds them.
     const auto writeDetail = [&](double q, double tw, double hwi, double hwo, double yn,
@@ -214,9 +214,9 @@ void Pipe_HeadWater(TStructure& s) {
       }
 
       TraceStep("  Critical Depth");
-      const CriticalFlow critical = PipeCriticalDepth(d, n, q);
+      const CriticalFlow critical = PipeCriticalDepth(s.Units, d, n, q);
       const double dc = critical.Depth;
-      double hwi = PipeICHeadWater(chart, scale, critical.VelocityHead, dc, d, slope, q);
+      double hwi = PipeICHeadWater(s.Units, chart, scale, critical.VelocityHead, dc, d, slope, q);
       hwi = notes.InletHeadwater(s, hwi, dc + critical.VelocityHead);
       TraceStep("  IC HeadWater");
       const OutletControlResult outlet =
@@ -247,20 +247,20 @@ void Pipe_HeadWater(TStructure& s) {
 void Box_HeadWater(TStructure& s) {
   StartCurve();
   try {
-    const double b = s.Inputs[1].Value;
-    const double d = s.Inputs[2].Value;
-    const int chart = WholePart(s.Inputs[3].Value);
-    const int scale = WholePart(s.Inputs[4].Value);
-    const double n = s.Inputs[5].Value;
-    const double ke = s.Inputs[6].Value;
-    const double l = s.Inputs[7].Value;
-    const double elo = s.Inputs[8].Value;
-    const double eli = s.Inputs[9].Value;
-    const double q0 = s.Inputs[10].Value;
-    const double dq = s.Inputs[11].Value;
-    const int increments = WholePart(s.Inputs[12].Value);
-    const double tw0 = s.Inputs[13].Value;
-    const double dtw = s.Inputs[14].Value;
+    const double b = s.Inputs[box::kSpan].Value;
+    const double d = s.Inputs[box::kRise].Value;
+    const int chart = WholePart(s.Inputs[box::kChart].Value);
+    const int scale = WholePart(s.Inputs[box::kScale].Value);
+    const double n = s.Inputs[box::kManningN].Value;
+    const double ke = s.Inputs[box::kEntranceLoss].Value;
+    const double l = s.Inputs[box::kLength].Value;
+    const double elo = s.Inputs[box::kDownstreamInvert].Value;
+    const double eli = s.Inputs[box::kUpstreamInvert].Value;
+    const double q0 = s.Inputs[box::kStartFlow].Value;
+    const double dq = s.Inputs[box::kFlowIncrement].Value;
+    const int increments = WholePart(s.Inputs[box::kIncrements].Value);
+    const double tw0 = s.Inputs[box::kStartTailwater].Value;
+    const double dtw = s.Inputs[box::kTailwaterIncrement].Value;
     const double slope = BarrelSlope(eli, elo, l);
     ClearResultTable(s);
     s.ComputationNotes.clear();
@@ -284,10 +284,10 @@ void Box_HeadWater(TStructure& s) {
         continue;
       }
 
-      const CriticalFlow critical = BoxCriticalDepth(d, b, n, q);
+      const CriticalFlow critical = BoxCriticalDepth(s.Units, d, b, n, q);
       const double dc = critical.Depth;
-      double hwi = BoxICHeadWater(chart, scale, critical.VelocityHead, dc, d, b, slope, q);
-      hwi = notes.InletHeadwater(s, hwi, BoxLeastEnergy(d, b, q, critical));
+      double hwi = BoxICHeadWater(s.Units, chart, scale, critical.VelocityHead, dc, d, b, slope, q);
+      hwi = notes.InletHeadwater(s, hwi, BoxLeastEnergy(s.Units, d, b, q, critical));
       const OutletControlResult outlet =
           BoxOutletControl(s, elo, eli, slope, l, n, ke, d, b, tw, q);
       double hwo = outlet.Headwater;

@@ -11,7 +11,6 @@
 #include "culverts/culvert_math.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 #include "foundation/units.h"
 
 namespace zvr {
@@ -70,7 +69,7 @@ PipeSection PipeSectionProperties(double d, double y) {
 }
 
 double PipeNormalDepth(TStructure& st, double d, double s, double n, double q) {
-  const double k = Settings().ManningK;
+  const double k = ManningK(st.Units);
   const double target = q * n / (std::sqrt(s) * k);
   double y = kMaxConveyanceDepth * d;
   double diff = 0;
@@ -105,9 +104,8 @@ double PipeNormalDepth(TStructure& st, double d, double s, double n, double q) {
   return y;
 }
 
-CriticalFlow PipeCriticalDepth(double d, double n, double q) {
-  const TProgramSettings& settings = Settings();
-  const double c = Sqr(q) / settings.Gravity;
+CriticalFlow PipeCriticalDepth(TUnitSystem units, double d, double n, double q) {
+  const double c = Sqr(q) / Gravity(units);
   const double y0 = (1.01 / POWER(d, 0.26)) * POWER(c, 0.25);
   const double delta = 0.0001 * y0 / 100;
   double h = 1;
@@ -139,7 +137,7 @@ CriticalFlow PipeCriticalDepth(double d, double n, double q) {
   result.Depth = y;
   const double a = PipeArea(d, y);
   const double r = PipeHydraulicRadius(d, y);
-  result.Slope = Sqr(q * n / (a * settings.ManningK * POWER(r, 2.0 / 3.0)));
+  result.Slope = Sqr(q * n / (a * ManningK(units) * POWER(r, 2.0 / 3.0)));
   if (y < 0.98 * d)
     result.VelocityHead = a / (2 * PipeTopWidth(d, y));
   else
@@ -153,14 +151,13 @@ CriticalFlow PipeCriticalDepth(double d, double n, double q) {
   return result;
 }
 
-double PipeFullFlowHead(bool partFull, double n, double ke, double l, double d,
+double PipeFullFlowHead(TUnitSystem units, bool partFull, double n, double ke, double l, double d,
                         double sumOfLength, double q, TDetailRow* detail) {
-  const TProgramSettings& settings = Settings();
   const double r = d / 4;
   const double a = kPi * Sqr(d) / 4;
   const double v = q / a;
-  const double hv = Sqr(v) / settings.TwoG;
-  const double kConst = settings.TwoG / Sqr(settings.ManningK);
+  const double hv = Sqr(v) / TwoG(units);
+  const double kConst = TwoG(units) / Sqr(ManningK(units));
   const double he = ke * hv;
   const double hf = hv * Sqr(n) * kConst * (l - sumOfLength) / POWER(r, 4.0 / 3.0);
   // The velocity head counts also when only the upstream part flows full: it is the
@@ -174,7 +171,7 @@ double PipeFullFlowHead(bool partFull, double n, double ke, double l, double d,
     WriteDebugLine("  --FULL FLOW--");
     WriteDebugLine("  FlowRate=" + T20(q));
     WriteDebugLine("  CConst=" + T20(kConst));
-    WriteDebugLine("  2G=" + T20(settings.TwoG));
+    WriteDebugLine("  2G=" + T20(TwoG(units)));
     WriteDebugLine("  Area=" + T20(a));
     WriteDebugLine("  RH=" + T20(r));
     WriteDebugLine("  fVel=" + T20(v));
@@ -188,21 +185,20 @@ double PipeFullFlowHead(bool partFull, double n, double ke, double l, double d,
   return h;
 }
 
-double FullFlowFrictionSlope(double n, double a, double r, double q) {
+double FullFlowFrictionSlope(TUnitSystem units, double n, double a, double r, double q) {
   const double v = q / a;
-  return Sqr(n) * Sqr(v) / (Sqr(Settings().ManningK) * POWER(r, 4.0 / 3.0));
+  return Sqr(n) * Sqr(v) / (Sqr(ManningK(units)) * POWER(r, 4.0 / 3.0));
 }
 
-double BackwaterStepLower() { return IsMetric() ? 0.003048 : 0.01; }
-double BackwaterStepUpper() { return IsMetric() ? 0.01524 : 0.05; }
+double BackwaterStepLower(TUnitSystem units) { return IsMetric(units) ? 0.003048 : 0.01; }
+double BackwaterStepUpper(TUnitSystem units) { return IsMetric(units) ? 0.01524 : 0.05; }
 
-PipeBackwaterResult DirectStepBackwater(int profileCase, double n, double d, double l, double s,
+PipeBackwaterResult DirectStepBackwater(TUnitSystem units, int profileCase, double n, double d, double l, double s,
                                         double dc, double yn, double q, double startDepth,
                                         const std::function<BackwaterSection(double)>& sectionAt) {
-  const TProgramSettings& settings = Settings();
-  const double k = settings.ManningK;
-  const double lower = BackwaterStepLower();
-  const double upper = BackwaterStepUpper();
+  const double k = ManningK(units);
+  const double lower = BackwaterStepLower(units);
+  const double upper = BackwaterStepUpper(units);
   const double t = std::fabs(yn - startDepth) / 50;
   double step = t < lower ? lower : (t > upper ? upper : t);
   if (profileCase == 1) step = -step;
@@ -214,7 +210,7 @@ PipeBackwaterResult DirectStepBackwater(int profileCase, double n, double d, dou
     const BackwaterSection section = sectionAt(depth);
     const double v = q / section.A;
     sf = Sqr(n) * Sqr(v) / (Sqr(k) * POWER(section.R, 4.0 / 3.0));
-    return depth + Sqr(v) / settings.TwoG;
+    return depth + Sqr(v) / TwoG(units);
   };
   double sf = 0;
   double e = energy(y, sf);
@@ -262,16 +258,16 @@ PipeBackwaterResult DirectStepBackwater(int profileCase, double n, double d, dou
   return result;
 }
 
-PipeBackwaterResult PipeBackwater(int profileCase, double n, double ke, double d, double l,
+PipeBackwaterResult PipeBackwater(TUnitSystem units, int profileCase, double n, double ke, double d, double l,
                                   double s, double dc, double yn, double q, double startDepth,
                                   TDetailRow* detail) {
   PipeBackwaterResult result =
-      DirectStepBackwater(profileCase, n, d, l, s, dc, yn, q, startDepth, [d](double depth) {
+      DirectStepBackwater(units, profileCase, n, d, l, s, dc, yn, q, startDepth, [d](double depth) {
         const PipeSection section = PipeSectionProperties(d, depth);
         return BackwaterSection{section.A, section.R};
       });
   if (result.PortionFull)
-    result.HeadwaterFull = PipeFullFlowHead(true, n, ke, l, d, result.SumOfLength, q, detail);
+    result.HeadwaterFull = PipeFullFlowHead(units, true, n, ke, l, d, result.SumOfLength, q, detail);
   if (detail) {
     detail->FullFlag = result.PortionFull ? 0.0 : 1.0;
     detail->BackwaterFlag = 1.0;

@@ -36,14 +36,14 @@ struct CriticalFlow {
   double VelocityHead = 0;  // Hvc
   double Depth = 0;         // dc
 };
-CriticalFlow PipeCriticalDepth(double d, double n, double q);
+CriticalFlow PipeCriticalDepth(TUnitSystem units, double d, double n, double q);
 
 // Head of the barrel flowing full over length l - sumOfLength: velocity head (the exit
 // loss), entrance and friction loss, also when partFull (only the upstream part flows
 // full: the velocity head of the full flow is carried to the inlet like the losses).
 // partFull reaches only the trace and the detail table's flag. Hands its values to
 // detail when given.
-double PipeFullFlowHead(bool partFull, double n, double ke, double l, double d,
+double PipeFullFlowHead(TUnitSystem units, bool partFull, double n, double ke, double l, double d,
                         double sumOfLength, double q, TDetailRow* detail = nullptr);
 
 // Outputs of the backwater profile.
@@ -64,17 +64,17 @@ struct PipeBackwaterResult {
 inline constexpr int kBackwaterStepLimit = 2000;
 
 // Friction slope of a barrel of full area a and hydraulic radius r flowing full with q.
-double FullFlowFrictionSlope(double n, double a, double r, double q);
+double FullFlowFrictionSlope(TUnitSystem units, double n, double a, double r, double q);
 
 // Direct-step profile from the outlet towards the inlet, starting at startDepth.
 // profileCase 1: depths fall towards yn going upstream; 3: they rise towards yn.
-PipeBackwaterResult PipeBackwater(int profileCase, double n, double ke, double d, double l,
+PipeBackwaterResult PipeBackwater(TUnitSystem units, int profileCase, double n, double ke, double d, double l,
                                   double s, double dc, double yn, double q, double startDepth,
                                   TDetailRow* detail = nullptr);
 
 // Backwater step limits of the current unit system (0.01 and 0.05 ft).
-double BackwaterStepLower();
-double BackwaterStepUpper();
+double BackwaterStepLower(TUnitSystem units);
+double BackwaterStepUpper(TUnitSystem units);
 
 // What the backwater profile needs of a barrel section at a depth.
 struct BackwaterSection {
@@ -85,7 +85,7 @@ struct BackwaterSection {
 // The direct-step profile of PipeBackwater and BoxBackwater, for a barrel of rise d whose
 // section at a depth is sectionAt(depth). At the crown it stops with PortionFull set and
 // leaves HeadwaterFull to the caller: the full-flow head of the barrel's section.
-PipeBackwaterResult DirectStepBackwater(int profileCase, double n, double d, double l, double s,
+PipeBackwaterResult DirectStepBackwater(TUnitSystem units, int profileCase, double n, double d, double l, double s,
                                         double dc, double yn, double q, double startDepth,
                                         const std::function<BackwaterSection(double)>& sectionAt);
 

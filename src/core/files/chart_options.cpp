@@ -1,24 +1,21 @@
-// Chart options and the "Graphs" section.
+// Chart options and the "Graphs" section: every key once, with how it is read and written.
 #include "files/chart_options.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/ini.h"
+#include "foundation/log.h"
 
 namespace zvr {
 
 namespace {
 
 constexpr const char* kSection = "Graphs";
-
-std::string LegendKey(int i, const char* what) {
-  return "Legend" + std::to_string(i) + what;
-}
-std::string BorderKey(int i, const char* what) {
-  return "Border" + std::to_string(i) + what;
-}
 
 // An index outside its list is drawn as its first entry (solid, 1 pixel, black, no
 // marker), so it is read as that.
@@ -29,12 +26,176 @@ int Divisions(int value, int belowOne) {
   return std::min(value, kMaxDivisions);
 }
 
-double Margin(const TIniFile& ini, const char* key) {
+double Margin(const TIniFile& ini, const std::string& key) {
   const std::string text = ReadIniString(ini, kSection, key, "0.0");
   double value = 0;
   if (!TryStrToReal(text, value))
     throw ZvrError("'" + text + "' is not a valid floating point value (" + key + ")");
   return std::clamp(value, 0.0, kMaxPageMargin);
+}
+
+int Integer(const TIniFile& ini, const std::string& key, int present) {
+  return ReadIniInteger(ini, kSection, key, present);
+}
+
+// One key of the section: how it is read into the options (nothing: written only) and
+// how it is written from them.
+struct TOptionKey {
+  std::string key;
+  std::function<void(const TIniFile&, const std::string&, TChartOptions&)> read;
+  std::function<void(TIniFile&, const std::string&, const TChartOptions&)> write;
+};
+
+TOptionKey MarginKey(std::string key, double TChartOptions::*member) {
+  return {std::move(key),
+          [member](const TIniFile& ini, const std::string& k, TChartOptions& o) {
+            o.*member = Margin(ini, k);
+          },
+          [member](TIniFile& ini, const std::string& k, const TChartOptions& o) {
+            WriteIniString(ini, kSection, k, FormatMargin(o.*member));
+          }};
+}
+
+// Titles follow the columns' legends when read; they are written for other readers.
+TOptionKey TitleKey(std::string key, std::string TChartOptions::*member) {
+  return {std::move(key), nullptr,
+          [member](TIniFile& ini, const std::string& k, const TChartOptions& o) {
+            WriteIniString(ini, kSection, k, o.*member);
+          }};
+}
+
+TOptionKey BoolKey(std::string key, bool TChartOptions::*member) {
+  return {std::move(key),
+          [member](const TIniFile& ini, const std::string& k, TChartOptions& o) {
+            o.*member = ReadIniBool(ini, kSection, k, o.*member);
+          },
+          [member](TIniFile& ini, const std::string& k, const TChartOptions& o) {
+            WriteIniBool(ini, kSection, k, o.*member);
+          }};
+}
+
+// An integer: what read makes of the key (given the present value).
+TOptionKey IntKey(std::string key, int TChartOptions::*member,
+                  std::function<int(const TIniFile&, const std::string&, int present)> read) {
+  return {std::move(key),
+          [member, read](const TIniFile& ini, const std::string& k, TChartOptions& o) {
+            o.*member = read(ini, k, o.*member);
+          },
+          [member](TIniFile& ini, const std::string& k, const TChartOptions& o) {
+            WriteIniInteger(ini, kSection, k, o.*member);
+          }};
+}
+
+// Divisions: a missing key gives missing (the present value when none), below 1 belowOne.
+TOptionKey DivisionsKey(std::string key, int TChartOptions::*member, std::optional<int> missing,
+                        int belowOne) {
+  return IntKey(std::move(key), member,
+                [missing, belowOne](const TIniFile& ini, const std::string& k, int present) {
+                  return Divisions(Integer(ini, k, missing.value_or(present)), belowOne);
+                });
+}
+
+TOptionKey IndexKey(std::string key, int TChartOptions::*member, int count) {
+  return IntKey(std::move(key), member,
+                [count](const TIniFile& ini, const std::string& k, int present) {
+                  return IndexIn(Integer(ini, k, present), count);
+                });
+}
+
+// A column outside the table keeps the present one.
+TOptionKey ColumnKey(std::string key, int TChartOptions::*member) {
+  return IntKey(std::move(key), member, [](const TIniFile& ini, const std::string& k, int present) {
+    const int c = Integer(ini, k, present);
+    return c >= 0 && c < kTableColumns ? c : present;
+  });
+}
+
+// Legend i's attribute, kept as the file gives it (ReadChartOptions checks legend 0).
+TOptionKey LegendKey(int i, const char* what, int TLegend::*member) {
+  const auto legend = static_cast<std::size_t>(i);
+  return {"Legend" + std::to_string(i) + what,
+          [legend, member](const TIniFile& ini, const std::string& k, TChartOptions& o) {
+            o.Legends[legend].*member = Integer(ini, k, o.Legends[legend].*member);
+          },
+          [legend, member](TIniFile& ini, const std::string& k, const TChartOptions& o) {
+            WriteIniInteger(ini, kSection, k, o.Legends[legend].*member);
+          }};
+}
+
+TOptionKey BorderKey(int i, const char* what, int TBorder::*member, int count) {
+  const auto border = static_cast<std::size_t>(i);
+  return {"Border" + std::to_string(i) + what,
+          [border, member, count](const TIniFile& ini, const std::string& k, TChartOptions& o) {
+            o.Borders[border].*member = IndexIn(Integer(ini, k, o.Borders[border].*member), count);
+          },
+          [border, member](TIniFile& ini, const std::string& k, const TChartOptions& o) {
+            WriteIniInteger(ini, kSection, k, o.Borders[border].*member);
+          }};
+}
+
+// Every key of the section, in the order it is written and read.
+const std::vector<TOptionKey>& OptionKeys() {
+  static const std::vector<TOptionKey> keys = [] {
+    using O = TChartOptions;
+    std::vector<TOptionKey> k{
+        MarginKey("PageMargins.Top", &O::PageMarginTop),
+        MarginKey("PageMargins.Bottom", &O::PageMarginBottom),
+        MarginKey("PageMargins.Left", &O::PageMarginLeft),
+        MarginKey("PageMargins.Right", &O::PageMarginRight),
+        TitleKey("Labels.MainTitle", &O::MainTitle),
+        TitleKey("Labels.XAxisTitle", &O::XAxisTitle),
+        TitleKey("Labels.YAxisTitle", &O::YAxisTitle),
+        {"Labels.Font",
+         [](const TIniFile& ini, const std::string& key, O& o) {
+           TextToFont(ReadIniString(ini, kSection, key, FontToText(o.LabelFont)), o.LabelFont);
+           o.LabelFont.Size = std::clamp(o.LabelFont.Size, kMinFontSize, kMaxFontSize);
+         },
+         [](TIniFile& ini, const std::string& key, const O& o) {
+           WriteIniString(ini, kSection, key, FontToText(o.LabelFont));
+         }},
+        BoolKey("Labels.AutoAdjust", &O::AutoAdjustFont),
+        DivisionsKey("TicksGrids.XMajorDivision", &O::XMajorDivision, 5, 5),
+        DivisionsKey("TicksGrids.XMinorDivision", &O::XMinorDivision, 1, 1),
+        DivisionsKey("TicksGrids.YMajorDivision", &O::YMajorDivision, 5, 5),
+        DivisionsKey("TicksGrids.YMinorDivision", &O::YMinorDivision, std::nullopt, 1),
+        BoolKey("TicksGrids.ShowMajorGrid", &O::ShowMajorGrid),
+        IndexKey("TicksGrids.MajorGridsStyle", &O::MajorGridStyle, kLineStyles),
+        BoolKey("TicksGrids.ShowMinorGrid", &O::ShowMinorGrid),
+        IndexKey("TicksGrids.MinorGridsStyle", &O::MinorGridStyle, kLineStyles),
+        ColumnKey("Data.XAxis", &O::XAxisColumn),
+        ColumnKey("Data.YAxis", &O::YAxisColumn),
+    };
+    for (int i = 0; i < kTableColumns; ++i) {
+      k.push_back(LegendKey(i, ".LineStyle", &TLegend::LineStyle));
+      k.push_back(LegendKey(i, ".LineWidth", &TLegend::LineWidth));
+      k.push_back(LegendKey(i, ".LineColor", &TLegend::LineColor));
+      k.push_back(LegendKey(i, ".LineMarker", &TLegend::LineMarker));
+    }
+    k.push_back({"Printer.Orientation",
+                 [](const TIniFile& ini, const std::string& key, O& o) {
+                   const int orientation = Integer(ini, key, static_cast<int>(o.Orientation));
+                   if (orientation == 0 || orientation == 1)
+                     o.Orientation = static_cast<TOrientation>(orientation);
+                 },
+                 [](TIniFile& ini, const std::string& key, const O& o) {
+                   WriteIniInteger(ini, kSection, key, static_cast<int>(o.Orientation));
+                 }});
+    for (int i : {kPageBorder, kPlotFrame}) {
+      k.push_back(BorderKey(i, ".Width", &TBorder::Width, kLineWidths));
+      k.push_back(BorderKey(i, ".Color", &TBorder::Color, kColors));
+    }
+    // The preview is a developer's option: read only with debugging on.
+    k.push_back({"Printer.Preview",
+                 [](const TIniFile& ini, const std::string& key, O& o) {
+                   if (LogSettings().DebugEnabled)
+                     o.PrintPreview = ReadIniBool(ini, kSection, key, o.PrintPreview);
+                 },
+                 [](TIniFile& ini, const std::string& key, const O& o) {
+                   WriteIniBool(ini, kSection, key, o.PrintPreview);
+                 }});
+    return k;
+  }();
+  return keys;
 }
 
 }  // namespace
@@ -83,58 +244,17 @@ bool ReadChartOptions(const std::string& path, TGraph& graph) {
   TChartOptions& o = graph.Options;
   try {
     const TIniFile ini = LoadIniFile(path);
-    auto integer = [&](const std::string& key, int present) {
-      return ReadIniInteger(ini, kSection, key, present);
-    };
-    auto boolean = [&](const char* key, bool present) {
-      return ReadIniBool(ini, kSection, key, present);
-    };
-    o.PageMarginTop = Margin(ini, "PageMargins.Top");
-    o.PageMarginBottom = Margin(ini, "PageMargins.Bottom");
-    o.PageMarginLeft = Margin(ini, "PageMargins.Left");
-    o.PageMarginRight = Margin(ini, "PageMargins.Right");
-    TextToFont(ReadIniString(ini, kSection, "Labels.Font", FontToText(o.LabelFont)), o.LabelFont);
-    o.LabelFont.Size = std::clamp(o.LabelFont.Size, kMinFontSize, kMaxFontSize);
-    o.AutoAdjustFont = boolean("Labels.AutoAdjust", o.AutoAdjustFont);
-    o.XMajorDivision = Divisions(integer("TicksGrids.XMajorDivision", 5), 5);
-    o.XMinorDivision = Divisions(integer("TicksGrids.XMinorDivision", 1), 1);
-    o.YMajorDivision = Divisions(integer("TicksGrids.YMajorDivision", 5), 5);
-    o.YMinorDivision = Divisions(integer("TicksGrids.YMinorDivision", o.YMinorDivision), 1);
-    o.ShowMajorGrid = boolean("TicksGrids.ShowMajorGrid", o.ShowMajorGrid);
-    o.MajorGridStyle = IndexIn(integer("TicksGrids.MajorGridsStyle", o.MajorGridStyle), kLineStyles);
-    o.ShowMinorGrid = boolean("TicksGrids.ShowMinorGrid", o.ShowMinorGrid);
-    o.MinorGridStyle = IndexIn(integer("TicksGrids.MinorGridsStyle", o.MinorGridStyle), kLineStyles);
-    // A column outside the table keeps the present one.
-    auto column = [&](const char* key, int present) {
-      const int c = integer(key, present);
-      return c >= 0 && c < kTableColumns ? c : present;
-    };
-    o.XAxisColumn = column("Data.XAxis", o.XAxisColumn);
-    o.YAxisColumn = column("Data.YAxis", o.YAxisColumn);
+    for (const TOptionKey& key : OptionKeys())
+      if (key.read) key.read(ini, key.key, o);
     o.XAxisTitle = o.Legends[static_cast<std::size_t>(o.XAxisColumn)].Name;
     o.YAxisTitle = o.Legends[static_cast<std::size_t>(o.YAxisColumn)].Name;
     FindDataExtents(graph);
-    for (int i = 0; i < kTableColumns; ++i) {
-      TLegend& l = o.Legends[static_cast<std::size_t>(i)];
-      l.LineStyle = integer(LegendKey(i, ".LineStyle"), l.LineStyle);
-      l.LineWidth = integer(LegendKey(i, ".LineWidth"), l.LineWidth);
-      l.LineColor = integer(LegendKey(i, ".LineColor"), l.LineColor);
-      l.LineMarker = integer(LegendKey(i, ".LineMarker"), l.LineMarker);
-    }
     // Only legend 0 is drawn and offered; the others go back to the file as they came.
     TLegend& drawn = o.Legends[0];
     drawn.LineStyle = IndexIn(drawn.LineStyle, kLineStyles);
     drawn.LineWidth = IndexIn(drawn.LineWidth, kLineWidths);
     drawn.LineColor = IndexIn(drawn.LineColor, kColors);
     drawn.LineMarker = IndexIn(drawn.LineMarker, kMarkers);
-    for (int i : {kPageBorder, kPlotFrame}) {
-      TBorder& b = o.Borders[static_cast<std::size_t>(i)];
-      b.Width = IndexIn(integer(BorderKey(i, ".Width"), b.Width), kLineWidths);
-      b.Color = IndexIn(integer(BorderKey(i, ".Color"), b.Color), kColors);
-    }
-    const int orientation = integer("Printer.Orientation", static_cast<int>(o.Orientation));
-    if (orientation == 0 || orientation == 1) o.Orientation = static_cast<TOrientation>(orientation);
-    if (Settings().DebugEnabled) o.PrintPreview = boolean("Printer.Preview", o.PrintPreview);
   } catch (const std::exception& e) {
     ReportError(e, TMsgType::Error, "ReadProjectData", "Read Project Data", true);
     return false;
@@ -146,46 +266,7 @@ bool WriteChartOptions(const std::string& path, const TChartOptions& o) {
   if (!IsPlainExistingFile(path)) return true;
   try {
     TIniFile ini = LoadIniFile(path);
-    auto text = [&](const std::string& key, const std::string& value) {
-      WriteIniString(ini, kSection, key, value);
-    };
-    auto integer = [&](const std::string& key, int value) {
-      WriteIniInteger(ini, kSection, key, value);
-    };
-    auto boolean = [&](const char* key, bool value) { WriteIniBool(ini, kSection, key, value); };
-    text("PageMargins.Top", FormatMargin(o.PageMarginTop));
-    text("PageMargins.Bottom", FormatMargin(o.PageMarginBottom));
-    text("PageMargins.Left", FormatMargin(o.PageMarginLeft));
-    text("PageMargins.Right", FormatMargin(o.PageMarginRight));
-    text("Labels.MainTitle", o.MainTitle);
-    text("Labels.XAxisTitle", o.XAxisTitle);
-    text("Labels.YAxisTitle", o.YAxisTitle);
-    text("Labels.Font", FontToText(o.LabelFont));
-    boolean("Labels.AutoAdjust", o.AutoAdjustFont);
-    integer("TicksGrids.XMajorDivision", o.XMajorDivision);
-    integer("TicksGrids.XMinorDivision", o.XMinorDivision);
-    integer("TicksGrids.YMajorDivision", o.YMajorDivision);
-    integer("TicksGrids.YMinorDivision", o.YMinorDivision);
-    boolean("TicksGrids.ShowMajorGrid", o.ShowMajorGrid);
-    integer("TicksGrids.MajorGridsStyle", o.MajorGridStyle);
-    boolean("TicksGrids.ShowMinorGrid", o.ShowMinorGrid);
-    integer("TicksGrids.MinorGridsStyle", o.MinorGridStyle);
-    integer("Data.XAxis", o.XAxisColumn);
-    integer("Data.YAxis", o.YAxisColumn);
-    for (int i = 0; i < kTableColumns; ++i) {
-      const TLegend& l = o.Legends[static_cast<std::size_t>(i)];
-      integer(LegendKey(i, ".LineStyle"), l.LineStyle);
-      integer(LegendKey(i, ".LineWidth"), l.LineWidth);
-      integer(LegendKey(i, ".LineColor"), l.LineColor);
-      integer(LegendKey(i, ".LineMarker"), l.LineMarker);
-    }
-    integer("Printer.Orientation", static_cast<int>(o.Orientation));
-    for (int i : {kPageBorder, kPlotFrame}) {
-      const TBorder& b = o.Borders[static_cast<std::size_t>(i)];
-      integer(BorderKey(i, ".Width"), b.Width);
-      integer(BorderKey(i, ".Color"), b.Color);
-    }
-    boolean("Printer.Preview", o.PrintPreview);
+    for (const TOptionKey& key : OptionKeys()) key.write(ini, key.key, o);
     SaveIniFile(ini, path);
   } catch (const std::exception& e) {
     ReportError(e, TMsgType::Error, "WriteProjectData", "Write Project Data", true);

@@ -13,6 +13,7 @@
 #include "foundation/ini.h"
 #include "foundation/log.h"
 #include "foundation/project_sections.h"
+#include "foundation/settings.h"
 #include "foundation/structure.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
@@ -87,8 +88,11 @@ TKeys KeysOf(const std::string& path) {
 // system (converted tells whether the section was in the other one); the field set's
 // defaults where the file has no section. False when a value does not convert. Nothing
 // is reported: a comparison is no reading of the project.
-bool LoadStructure(TStructure& s, TStructureKind kind, const TKeys& keys, bool& converted) {
+bool LoadStructure(const TProgramSettings& program, TStructure& s, TStructureKind kind,
+                   const TKeys& keys, bool& converted) {
   converted = false;
+  s.Units = UnitSystem(program.IsMetric());
+  s.DecimalPlaces = program.DecimalPlaces;
   InitStructureFields(s, kind);
   const std::string section = UpperCase(std::string(ProjectSectionName(kind)));
   bool own = false;
@@ -101,17 +105,18 @@ bool LoadStructure(TStructure& s, TStructureKind kind, const TKeys& keys, bool& 
     s.Inputs[static_cast<std::size_t>(key.Slot)].Value = value;
   }
   const auto units = keys.Value(section, std::string(kUnitsKey));
-  const bool metric = units ? *units != "English" : IsMetric();
-  converted = metric != IsMetric();
+  const bool metric = units ? *units != "English" : program.IsMetric();
+  converted = metric != program.IsMetric();
   if (converted) ChangeStructureUnits(s, kind);
   return true;
 }
 
-bool SameInputs(TStructureKind kind, const TKeys& a, const TKeys& b) {
+bool SameInputs(const TProgramSettings& program, TStructureKind kind, const TKeys& a,
+                const TKeys& b) {
   TStructure first, second;
   bool converted[2] = {false, false};
-  if (!LoadStructure(first, kind, a, converted[0]) ||
-      !LoadStructure(second, kind, b, converted[1])) {
+  if (!LoadStructure(program, first, kind, a, converted[0]) ||
+      !LoadStructure(program, second, kind, b, converted[1])) {
     // A section that cannot be read is the same only as the same text.
     const std::string section = UpperCase(std::string(ProjectSectionName(kind)));
     for (const auto& key : ProjectKeys(kind)) {
@@ -122,9 +127,10 @@ bool SameInputs(TStructureKind kind, const TKeys& a, const TKeys& b) {
   }
   for (const auto& key : ProjectKeys(kind)) {
     const auto slot = static_cast<std::size_t>(key.Slot);
-    const double scale = converted[0] || converted[1]
-                             ? std::max(1.0, UnitFactor(first.Inputs[slot].Kind, IsMetric() != 0))
-                             : 1.0;
+    const double scale =
+        converted[0] || converted[1]
+            ? std::max(1.0, UnitFactor(first.Inputs[slot].Kind, program.IsMetric()))
+            : 1.0;
     if (!SameNumber(first.Inputs[slot].Value, second.Inputs[slot].Value, scale)) return false;
   }
   return true;
@@ -180,12 +186,14 @@ bool OtherKeysDiffer(const TKeys& a, const TKeys& b) {
 
 }  // namespace
 
-bool SameStructureInputs(TStructureKind kind, const std::string& a, const std::string& b) {
-  return SameInputs(kind, KeysOf(a), KeysOf(b));
+bool SameStructureInputs(const TProgramSettings& program, TStructureKind kind, const std::string& a,
+                         const std::string& b) {
+  return SameInputs(program, kind, KeysOf(a), KeysOf(b));
 }
 
-TProjectMerge MergeProjectChanges(const std::string& basePath, const std::string& workingPath,
-                                  const std::string& diskPath, bool saving) {
+TProjectMerge MergeProjectChanges(const TProgramSettings& program, const std::string& basePath,
+                                  const std::string& workingPath, const std::string& diskPath,
+                                  bool saving) {
   TProjectMerge merge;
   const TKeys base = KeysOf(basePath), working = KeysOf(workingPath), disk = KeysOf(diskPath);
   TIniFile out = IsPlainExistingFile(diskPath) ? LoadIniFile(diskPath) : TIniFile{};
@@ -195,8 +203,8 @@ TProjectMerge MergeProjectChanges(const std::string& basePath, const std::string
   };
 
   for (TStructureKind kind : kKinds) {
-    if (!SameInputs(kind, base, disk)) merge.TheirsChanged = true;
-    if (SameInputs(kind, base, working)) continue;
+    if (!SameInputs(program, kind, base, disk)) merge.TheirsChanged = true;
+    if (SameInputs(program, kind, base, working)) continue;
     merge.OursChanged = true;
     const std::string section = UpperCase(std::string(ProjectSectionName(kind)));
     const auto units = std::string(kUnitsKey);

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 
 namespace zvr {
 
 // The kind's inputs read from the two files are the same, compared in the program's unit
 // system (values are written with seven decimals); a file or section that is missing holds
 // the defaults. False when a value of either cannot be read.
-bool SameStructureInputs(TStructureKind kind, const std::string& a, const std::string& b);
+bool SameStructureInputs(const TProgramSettings& program, TStructureKind kind, const std::string& a,
+                         const std::string& b);
 
 // A project as this run read it (base), as it stands in the working copy, and as the
 // file is on disk now. A base or disk file that does not exist counts as empty.
@@ -33,8 +35,9 @@ struct TProjectMerge {
 };
 
 // saving: the file is written in any case (Save Project), and what was shown goes with it.
-TProjectMerge MergeProjectChanges(const std::string& basePath, const std::string& workingPath,
-                                  const std::string& diskPath, bool saving = false);
+TProjectMerge MergeProjectChanges(const TProgramSettings& program, const std::string& basePath,
+                                  const std::string& workingPath, const std::string& diskPath,
+                                  bool saving = false);
 
 // The key of the project file that names the structure saved last: "[Project]",
 // "Structure.SavedLast" (0 to 3, as the Structures menu numbers them).

@@ -81,12 +81,17 @@ std::map<std::pair<std::string, std::string>, std::string> OtherKeys(const std::
 }  // namespace
 
 std::string NotAProjectFile(const std::string& path) {
-  std::string why;
+  TIniFile text;
   try {
-    why = IniTextRefusal(LoadIniFile(path));
+    text = LoadIniFile(path);
   } catch (const ZvrError&) {
     return "";
   }
+  return NotAProjectText(path, text);
+}
+
+std::string NotAProjectText(const std::string& path, const TIniFile& text) {
+  const std::string why = IniTextRefusal(text);
   return why.empty() ? "" : "\"" + path + "\" is not a project file: " + why;
 }
 
@@ -102,20 +107,21 @@ bool ProjectIsReadable(const std::string& path) {
   return true;
 }
 
-void DropUnreadableProject() {
-  TProgramSettings& s = Settings();
-  if (!IsPlainExistingFile(s.ProjectFileName) || ProjectIsReadable(s.ProjectFileName)) return;
-  s.ProjectFileName = (fs::path(FolderOf(s.ProjectFileName)) / "*.ZVR").string();
+void DropUnreadableProject(TProgramSettings& program) {
+  if (!IsPlainExistingFile(program.ProjectFileName) || ProjectIsReadable(program.ProjectFileName))
+    return;
+  program.ProjectFileName = (fs::path(FolderOf(program.ProjectFileName)) / "*.ZVR").string();
   try {
-    CreateTextFile(s.WorkingProjectFile);
+    CreateTextFile(program.WorkingProjectFile);
   } catch (const ZvrError&) {
     // reported by CreateTextFile
   }
 }
 
-bool ProjectDiffers(const std::string& working, const std::string& project) {
+bool ProjectDiffers(const TProgramSettings& program, const std::string& working,
+                    const std::string& project) {
   for (TStructureKind kind : kKinds)
-    if (!SameStructureInputs(kind, working, project)) return true;
+    if (!SameStructureInputs(program, kind, working, project)) return true;
   auto a = OtherKeys(working), b = OtherKeys(project);
   // The structure shown at the last save is where the user looked, as the page is.
   const auto shown = std::make_pair(UpperCase(kProjectSection), UpperCase(kSavedLastKey));
@@ -124,79 +130,83 @@ bool ProjectDiffers(const std::string& working, const std::string& project) {
   return a != b;
 }
 
-std::string ProjectDisplayName() {
-  const std::string& name = Settings().ProjectFileName;
+std::string ProjectDisplayName(const TProgramSettings& program) {
+  const std::string& name = program.ProjectFileName;
   return HasNoWildcard(name) ? fs::path(name).filename().string() : "Untitled";
 }
 
-std::string ProjectAsReadPath() { return Settings().WorkingProjectFile + ".read"; }
+std::string ProjectAsReadPath(const TProgramSettings& program) {
+  return program.WorkingProjectFile + ".read";
+}
 
-void KeepWorkingCopyAsRead() {
-  const TProgramSettings& s = Settings();
+void KeepWorkingCopyAsRead(const TProgramSettings& program) {
   std::error_code ignored;
-  if (IsPlainExistingFile(s.ProjectFileName) && IsPlainExistingFile(s.WorkingProjectFile))
-    fs::copy_file(s.WorkingProjectFile, ProjectAsReadPath(), fs::copy_options::overwrite_existing,
-                  ignored);
+  if (IsPlainExistingFile(program.ProjectFileName) &&
+      IsPlainExistingFile(program.WorkingProjectFile))
+    fs::copy_file(program.WorkingProjectFile, ProjectAsReadPath(program),
+                  fs::copy_options::overwrite_existing, ignored);
   else
-    fs::remove(ProjectAsReadPath(), ignored);
+    fs::remove(ProjectAsReadPath(program), ignored);
 }
 
 namespace {
 
 // What this run's changes are measured against: the project as read, or the project
 // file itself when there was none to read (a file that does not exist holds defaults).
-std::string ReadBase() {
-  const std::string asRead = ProjectAsReadPath();
-  const std::string& project = Settings().ProjectFileName;
+std::string ReadBase(const TProgramSettings& program) {
+  const std::string asRead = ProjectAsReadPath(program);
+  const std::string& project = program.ProjectFileName;
   return IsPlainExistingFile(project) && IsPlainExistingFile(asRead) ? asRead : project;
 }
 
 // The working copy written whole to ProjectFileName, as a new project is: what the file
 // held is replaced (the user chose the name). The working copy is then the project as read.
-TProjectWriteResult WriteWhole() {
-  const TProgramSettings& s = Settings();
+TProjectWriteResult WriteWhole(const TProgramSettings& program) {
   TProjectWriteResult result;
-  if (!CopyProjectWithHeader(s.WorkingProjectFile, s.ProjectFileName, false, &result.Failure)) {
+  if (!CopyProjectWithHeader(program.WorkingProjectFile, program.ProjectFileName, false,
+                             &result.Failure)) {
     result.Outcome = TProjectWrite::Failed;
     return result;
   }
   // The project as written, header included, is what later changes are measured against.
   std::error_code ignored;
-  fs::copy_file(s.ProjectFileName, ProjectAsReadPath(), fs::copy_options::overwrite_existing,
-                ignored);
+  fs::copy_file(program.ProjectFileName, ProjectAsReadPath(program),
+                fs::copy_options::overwrite_existing, ignored);
   result.Outcome = TProjectWrite::Written;
   return result;
 }
 
 // After the Save step: the project file written, a changed file or a failure answered by
 // the user until the project is saved, its changes discarded, or the user stays.
-TCloseSave WriteAnswering(const TProjectCallbacks& callbacks, bool whole) {
-  TProgramSettings& s = Settings();
+TCloseSave WriteAnswering(TProgramSettings& program, const TProjectCallbacks& callbacks,
+                          bool whole) {
   while (true) {
-    TProjectWriteResult result = whole ? WriteWhole() : WriteProjectChanges(false, false);
+    TProjectWriteResult result =
+        whole ? WriteWhole(program) : WriteProjectChanges(program, false, false);
     if (result.Outcome == TProjectWrite::ChangedOnDisk) {
       const TSaveAnswer answer = callbacks.AskChangedOnDisk
-                                     ? callbacks.AskChangedOnDisk(ProjectDisplayName())
+                                     ? callbacks.AskChangedOnDisk(ProjectDisplayName(program))
                                      : TSaveAnswer::Cancel;
       if (answer == TSaveAnswer::Discard) return TCloseSave::Discarded;
       if (answer == TSaveAnswer::Cancel) return TCloseSave::Stay;
-      result = WriteProjectChanges(true, false);
+      result = WriteProjectChanges(program, true, false);
     }
     if (result.Outcome != TProjectWrite::Failed) {
       if (result.TookUpOthers && callbacks.ReadProjectData)
-        callbacks.ReadProjectData(s.WorkingProjectFile);
+        callbacks.ReadProjectData(program.WorkingProjectFile);
       return TCloseSave::Saved;
     }
     ReportError(result.Failure, TMsgType::Error, "FileCopy", "Copy File", false);
-    const TSaveAnswer answer = callbacks.AskSaveFailed
-                                   ? callbacks.AskSaveFailed(ProjectDisplayName(), result.Failure)
-                                   : TSaveAnswer::Cancel;
+    const TSaveAnswer answer =
+        callbacks.AskSaveFailed
+            ? callbacks.AskSaveFailed(ProjectDisplayName(program), result.Failure)
+            : TSaveAnswer::Cancel;
     if (answer == TSaveAnswer::Discard) return TCloseSave::Discarded;
     if (answer == TSaveAnswer::Cancel) return TCloseSave::Stay;
     // Save under another name; a cancelled dialog asks again, the file being unwritten.
     std::string name = "*.ZVR";
-    if (!SaveStep(name, callbacks)) continue;
-    s.ProjectFileName = name;
+    if (!SaveStep(program, name, callbacks)) continue;
+    program.ProjectFileName = name;
     Call(callbacks.SetMainCaption);
     whole = true;
   }
@@ -204,19 +214,18 @@ TCloseSave WriteAnswering(const TProjectCallbacks& callbacks, bool whole) {
 
 }  // namespace
 
-bool UnsavedChanges() {
-  const TProgramSettings& s = Settings();
-  return ProjectDiffers(s.WorkingProjectFile, ReadBase());
+bool UnsavedChanges(const TProgramSettings& program) {
+  return ProjectDiffers(program, program.WorkingProjectFile, ReadBase(program));
 }
 
-TProjectWriteResult WriteProjectChanges(bool replaceChangedOnDisk, bool evenUnchanged) {
-  TProgramSettings& s = Settings();
-  const std::string& project = s.ProjectFileName;
-  if (!IsPlainExistingFile(project)) return WriteWhole();
+TProjectWriteResult WriteProjectChanges(const TProgramSettings& program, bool replaceChangedOnDisk,
+                                        bool evenUnchanged) {
+  const std::string& project = program.ProjectFileName;
+  if (!IsPlainExistingFile(project)) return WriteWhole(program);
   TProjectWriteResult result;
   try {
-    TProjectMerge merge =
-        MergeProjectChanges(ReadBase(), s.WorkingProjectFile, project, evenUnchanged);
+    TProjectMerge merge = MergeProjectChanges(program, ReadBase(program),
+                                              program.WorkingProjectFile, project, evenUnchanged);
     const auto conflict = [&] {
       return merge.OursChanged && merge.TheirsChanged && !replaceChangedOnDisk;
     };
@@ -230,7 +239,8 @@ TProjectWriteResult WriteProjectChanges(bool replaceChangedOnDisk, bool evenUnch
     }
     // Once more under the file's lock, so that a save of another run in between is kept.
     WithFileLock(project, [&] {
-      merge = MergeProjectChanges(ReadBase(), s.WorkingProjectFile, project, evenUnchanged);
+      merge = MergeProjectChanges(program, ReadBase(program), program.WorkingProjectFile, project,
+                                  evenUnchanged);
       if (conflict()) return;
       if (const std::string kind = NonRegularKind(project); !kind.empty())
         throw ZvrError(project + " is " + kind + ", not a file");
@@ -242,8 +252,8 @@ TProjectWriteResult WriteProjectChanges(bool replaceChangedOnDisk, bool evenUnch
       return result;
     }
     // What others saved is taken up: both copies are the file as it is now.
-    WriteFileAtomically(s.WorkingProjectFile, merge.Text);
-    WriteFileAtomically(ProjectAsReadPath(), merge.Text);
+    WriteFileAtomically(program.WorkingProjectFile, merge.Text);
+    WriteFileAtomically(ProjectAsReadPath(program), merge.Text);
     result.TookUpOthers = merge.TheirsChanged;
   } catch (const std::exception& error) {
     result.Outcome = TProjectWrite::Failed;
@@ -252,30 +262,28 @@ TProjectWriteResult WriteProjectChanges(bool replaceChangedOnDisk, bool evenUnch
   return result;
 }
 
-bool SaveChangesFirst(const TProjectCallbacks& callbacks) {
+bool SaveChangesFirst(TProgramSettings& program, const TProjectCallbacks& callbacks) {
   if (!callbacks.AskSaveChanges) return true;
-  TProgramSettings& s = Settings();
   bool differs = true;  // a working copy that cannot be brought up to date is asked about
   try {
-    if (callbacks.WriteProjectData) callbacks.WriteProjectData(s.WorkingProjectFile);
-    differs = UnsavedChanges();
+    if (callbacks.WriteProjectData) callbacks.WriteProjectData(program.WorkingProjectFile);
+    differs = UnsavedChanges(program);
   } catch (const ZvrError& error) {
     ReportError(error, TMsgType::Error, "SaveChangesFirst", "Compare Project File", false);
   }
   if (!differs) return true;
-  switch (callbacks.AskSaveChanges(ProjectDisplayName())) {
-    case TSaveAnswer::Save: return SaveBeforeLeaving(callbacks) != TCloseSave::Stay;
+  switch (callbacks.AskSaveChanges(ProjectDisplayName(program))) {
+    case TSaveAnswer::Save: return SaveBeforeLeaving(program, callbacks) != TCloseSave::Stay;
     case TSaveAnswer::Discard: return true;
     case TSaveAnswer::Cancel: break;
   }
   return false;
 }
 
-TCloseSave SaveBeforeLeaving(const TProjectCallbacks& callbacks) {
-  TProgramSettings& s = Settings();
-  const bool named = !IsPlainExistingFile(s.ProjectFileName);
-  if (!SaveStep(s.ProjectFileName, callbacks)) return TCloseSave::Stay;
-  return WriteAnswering(callbacks, named);
+TCloseSave SaveBeforeLeaving(TProgramSettings& program, const TProjectCallbacks& callbacks) {
+  const bool named = !IsPlainExistingFile(program.ProjectFileName);
+  if (!SaveStep(program, program.ProjectFileName, callbacks)) return TCloseSave::Stay;
+  return WriteAnswering(program, callbacks, named);
 }
 
 TStructureKind ProjectStructure(const std::string& path, TStructureKind shown) {
@@ -332,27 +340,25 @@ bool CopyProjectWithHeader(const std::string& source, const std::string& target,
   }
 }
 
-void NewProject(const TProjectCallbacks& callbacks) {
-  if (!SaveChangesFirst(callbacks)) return;
-  TProgramSettings& s = Settings();
-  s.ProjectFileName = (fs::path(FolderOf(s.ProjectFileName)) / "*.ZVR").string();
+void NewProject(TProgramSettings& program, const TProjectCallbacks& callbacks) {
+  if (!SaveChangesFirst(program, callbacks)) return;
+  program.ProjectFileName = (fs::path(FolderOf(program.ProjectFileName)) / "*.ZVR").string();
   try {
-    CreateTextFile(s.WorkingProjectFile);
+    CreateTextFile(program.WorkingProjectFile);
   } catch (const ZvrError&) {
     return;  // reported by CreateTextFile
   }
-  KeepWorkingCopyAsRead();
+  KeepWorkingCopyAsRead(program);
   TBusy busy(callbacks);
   Call(callbacks.ResetData);
   Call(callbacks.SetMainCaption);
 }
 
-void OpenProject(const TProjectCallbacks& callbacks) {
-  if (!callbacks.AskFileName || !SaveChangesFirst(callbacks)) return;
-  TProgramSettings& s = Settings();
+void OpenProject(TProgramSettings& program, const TProjectCallbacks& callbacks) {
+  if (!callbacks.AskFileName || !SaveChangesFirst(program, callbacks)) return;
   TFileDialogRequest request;
   request.Title = "Open Project";
-  request.Folder = FolderOf(s.ProjectFileName);
+  request.Folder = FolderOf(program.ProjectFileName);
   request.FileName = "*.ZVR";
   const auto chosen = callbacks.AskFileName(request);
   if (!chosen) return;
@@ -367,21 +373,22 @@ void OpenProject(const TProjectCallbacks& callbacks) {
     return;
   }
   if (!ProjectIsReadable(*chosen)) return;
-  const TStructureKind kind = ProjectStructure(*chosen, s.CurrentStructure);
-  s.ProjectFileName = *chosen;
+  const TStructureKind kind = ProjectStructure(*chosen, program.CurrentStructure);
+  program.ProjectFileName = *chosen;
   {
     TBusy busy(callbacks);
     // The project's own structure is shown, not one it holds no data of.
-    if (kind != s.CurrentStructure && callbacks.ShowStructure) callbacks.ShowStructure(kind);
+    if (kind != program.CurrentStructure && callbacks.ShowStructure) callbacks.ShowStructure(kind);
     Call(callbacks.ResetData);
     if (callbacks.ReadProjectData) callbacks.ReadProjectData(*chosen);
   }
   Call(callbacks.SetMainCaption);
-  FileCopy(*chosen, s.WorkingProjectFile);
-  KeepWorkingCopyAsRead();
+  FileCopy(*chosen, program.WorkingProjectFile);
+  KeepWorkingCopyAsRead(program);
 }
 
-bool SaveStep(std::string& name, const TProjectCallbacks& callbacks) {
+bool SaveStep(const TProgramSettings& program, std::string& name,
+              const TProjectCallbacks& callbacks) {
   if (!IsPlainExistingFile(name)) {
     if (!callbacks.AskFileName) return false;
     TFileDialogRequest request;
@@ -394,13 +401,13 @@ bool SaveStep(std::string& name, const TProjectCallbacks& callbacks) {
     name = *chosen;
   }
   if (!callbacks.WriteProjectData) return true;
-  const std::string& working = Settings().WorkingProjectFile;
+  const std::string& working = program.WorkingProjectFile;
   try {
     callbacks.WriteProjectData(working);
     // The structure saved last is the one a later Open shows first.
-    UpdateIniFile(working, [](TIniFile& ini) {
+    UpdateIniFile(working, [&](TIniFile& ini) {
       WriteIniInteger(ini, kProjectSection, kSavedLastKey,
-                      static_cast<int>(Settings().CurrentStructure));
+                      static_cast<int>(program.CurrentStructure));
     });
   } catch (const ZvrError& error) {
     // The working copy is unchanged; the project file is not written from it.
@@ -410,32 +417,31 @@ bool SaveStep(std::string& name, const TProjectCallbacks& callbacks) {
   return true;
 }
 
-bool SaveProject(const TProjectCallbacks& callbacks) {
-  TProgramSettings& s = Settings();
-  const bool named = !IsPlainExistingFile(s.ProjectFileName);
-  if (!SaveStep(s.ProjectFileName, callbacks)) return false;
-  TProjectWriteResult result = named ? WriteWhole() : WriteProjectChanges(false, true);
+bool SaveProject(TProgramSettings& program, const TProjectCallbacks& callbacks) {
+  const bool named = !IsPlainExistingFile(program.ProjectFileName);
+  if (!SaveStep(program, program.ProjectFileName, callbacks)) return false;
+  TProjectWriteResult result =
+      named ? WriteWhole(program) : WriteProjectChanges(program, false, true);
   if (result.Outcome == TProjectWrite::ChangedOnDisk) {
     if (callbacks.AskChangedOnDisk &&
-        callbacks.AskChangedOnDisk(ProjectDisplayName()) == TSaveAnswer::Save)
-      result = WriteProjectChanges(true, true);
+        callbacks.AskChangedOnDisk(ProjectDisplayName(program)) == TSaveAnswer::Save)
+      result = WriteProjectChanges(program, true, true);
     else
       return false;
   }
   if (result.Outcome == TProjectWrite::Failed)
     ReportError(result.Failure, TMsgType::Error, "FileCopy", "Copy File", true);
   else if (result.TookUpOthers && callbacks.ReadProjectData)
-    callbacks.ReadProjectData(s.WorkingProjectFile);
+    callbacks.ReadProjectData(program.WorkingProjectFile);
   Call(callbacks.SetMainCaption);
   return result.Outcome != TProjectWrite::Failed;
 }
 
-bool SaveProjectAs(const TProjectCallbacks& callbacks) {
+bool SaveProjectAs(TProgramSettings& program, const TProjectCallbacks& callbacks) {
   std::string name = "*.ZVR";
-  if (!SaveStep(name, callbacks)) return false;
-  TProgramSettings& s = Settings();
-  s.ProjectFileName = name;
-  const TProjectWriteResult result = WriteWhole();
+  if (!SaveStep(program, name, callbacks)) return false;
+  program.ProjectFileName = name;
+  const TProjectWriteResult result = WriteWhole(program);
   if (result.Outcome == TProjectWrite::Failed)
     ReportError(result.Failure, TMsgType::Error, "FileCopy", "Copy File", true);
   Call(callbacks.SetMainCaption);
@@ -443,23 +449,24 @@ bool SaveProjectAs(const TProjectCallbacks& callbacks) {
 }
 
 void ViewLogFile(const TTempFiles& files, const TProjectCallbacks& callbacks) {
-  TProgramSettings& s = Settings();
-  if (!s.LogEnabled) return;
+  TLogSettings& log = LogSettings();
+  if (!log.LogEnabled) return;
   CloseLogFile();
   FileCopy(files[TTempFile::MessageLog], files[TTempFile::LogSnapshot]);
-  s.LogEnabled = false;
+  log.LogEnabled = false;
   try {
     ReopenLogFile(files[TTempFile::MessageLog]);
   } catch (const ZvrError& error) {
     ReportError(error, TMsgType::Error, "OpenTextFile", "Open File", true);
     return;
   }
-  s.LogEnabled = true;
+  log.LogEnabled = true;
   if (callbacks.OpenViewer) callbacks.OpenViewer(" Message Log ", files[TTempFile::LogSnapshot]);
 }
 
-TTempFiles StartFiles(const std::vector<std::string>& args) {
+TTempFiles StartFiles(TProgramSettings& program, const std::vector<std::string>& args) {
   TTempFiles files;
+  TempFolder(program.ProgramFileName);  // the folder and the files' names begin with it
   // The snapshot's fixed name is the first a unique name would take: it is made first,
   // so that the working copy cannot get the same name.
   const auto snapshot = static_cast<std::size_t>(TTempFile::LogSnapshot);
@@ -467,12 +474,11 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
   CreateTextFile(files.Names[snapshot]);
   for (std::size_t i = 0; i < files.Names.size(); ++i)
     if (i != snapshot) files.Names[i] = NewTempFileName(0);
-  TProgramSettings& s = Settings();
-  s.CommandLine = args;
-  s.WorkingProjectFile = files[TTempFile::WorkingCopy];
+  DetailTableSetup().Args = args;
+  program.WorkingProjectFile = files[TTempFile::WorkingCopy];
   // Neither file is needed to work: a failure leaves that output off, and the program
   // starts all the same.
-  if (s.DebugEnabled) {
+  if (LogSettings().DebugEnabled) {
     try {
       OpenDebugFile(DebugFilePath(files));
     } catch (const ZvrError& error) {
@@ -481,44 +487,44 @@ TTempFiles StartFiles(const std::vector<std::string>& args) {
   }
   try {
     OpenLogFile(files[TTempFile::MessageLog]);
-    s.LogEnabled = !s.DebugEnabled;
+    LogSettings().LogEnabled = !LogSettings().DebugEnabled;
   } catch (const ZvrError&) {
-    s.LogEnabled = false;  // reported by OpenTextFile; off until the program ends
+    LogSettings().LogEnabled = false;  // reported by OpenTextFile; off until the program ends
   }
   if (DetailTableOn()) {
-    s.DetailHWFile = files[TTempFile::DetailHW];
-    s.DetailHFile = files[TTempFile::DetailH];
+    DetailTableSetup().HWFile = files[TTempFile::DetailHW];
+    DetailTableSetup().HFile = files[TTempFile::DetailH];
   }
   return files;
 }
 
-void ExitFiles(const TTempFiles& files, const std::string& settingsPath,
-               const TShellSettings& shell, const std::vector<std::string>& args) {
-  TProgramSettings& s = Settings();
+void ExitFiles(const TProgramSettings& program, const TTempFiles& files,
+               const std::string& settingsPath, const TShellSettings& shell,
+               const std::vector<std::string>& args) {
   // Nobody can be asked now: a project changed on disk meanwhile is left as it is.
-  if (IsPlainExistingFile(s.WorkingProjectFile)) {
-    const TProjectWriteResult result = WriteProjectChanges(false, false);
+  if (IsPlainExistingFile(program.WorkingProjectFile)) {
+    const TProjectWriteResult result = WriteProjectChanges(program, false, false);
     if (result.Outcome == TProjectWrite::Failed)
       ReportError(result.Failure, TMsgType::Error, "FileCopy", "Copy File", false);
     else if (result.Outcome == TProjectWrite::ChangedOnDisk)
-      WriteLogLine("  Warning: " + s.ProjectFileName + " changed on disk; not written");
+      WriteLogLine("  Warning: " + program.ProjectFileName + " changed on disk; not written");
   }
   try {
-    WriteSettings(settingsPath, shell);
+    WriteSettings(settingsPath, program, shell);
   } catch (const ZvrError& error) {
     ReportError(error, TMsgType::Error, "WriteSettings", "Write Settings File", true);
   }
   CloseDebugFile();
-  s.CommandLine = args;
+  DetailTableSetup().Args = args;
   JoinDetailTableFiles();
   CloseLogFile();
-  s.LogEnabled = false;
-  if (s.DebugEnabled) KeepTempFolder();  // what debug mode keeps, no later start removes
-  if (s.DebugEnabled && s.DebugLevel >= 1) return;
+  LogSettings().LogEnabled = false;
+  if (LogSettings().DebugEnabled) KeepTempFolder();  // what debug mode keeps, no later start removes
+  if (LogSettings().DebugEnabled && LogSettings().DebugLevel >= 1) return;
   for (const auto& name : files.Names) RemoveFile(name, false);
   // The debug file is none of the six: in debug mode it stays for whoever asked for it,
   // and so does the folder that holds it.
-  if (s.DebugEnabled) return;
+  if (LogSettings().DebugEnabled) return;
   RemoveFile(DebugFilePath(files), false);
   RemoveTempFolder();
 }

@@ -17,6 +17,7 @@
 #include "foundation/files.h"
 #include "foundation/ini.h"
 #include "foundation/scope_guard.h"
+#include "foundation/settings.h"
 
 namespace zvr {
 
@@ -109,17 +110,17 @@ std::string RecoveryFolder(bool create) {
   return folder.string();
 }
 
-std::string WriteRecoveryFile() {
+std::string WriteRecoveryFile(const TProgramSettings& program) {
   const std::string folder = RecoveryFolder();
   if (folder.empty()) throw ZvrError("No folder for recovery files");
-  const TProgramSettings& s = Settings();
   std::string text(kMagic);
-  AddPart(text, "project", s.ProjectFileName);
-  AddPart(text, "structure", std::to_string(static_cast<int>(s.CurrentStructure)));
-  AddPart(text, "read", IsPlainExistingFile(ProjectAsReadPath())
-                            ? std::optional<std::string>(FileText(ProjectAsReadPath()))
-                            : std::nullopt);
-  AddPart(text, "working", FileText(s.WorkingProjectFile));
+  AddPart(text, "project", program.ProjectFileName);
+  AddPart(text, "structure", std::to_string(static_cast<int>(program.CurrentStructure)));
+  AddPart(text, "read",
+          IsPlainExistingFile(ProjectAsReadPath(program))
+              ? std::optional<std::string>(FileText(ProjectAsReadPath(program)))
+              : std::nullopt);
+  AddPart(text, "working", FileText(program.WorkingProjectFile));
 
   std::string partial = (fs::path(folder) / (std::string(kPartial) + "XXXXXX")).string();
   const int fd = mkstemp(partial.data());
@@ -177,15 +178,14 @@ std::vector<TRecovery> FindRecoveries() {
   return found;
 }
 
-void RestoreRecovery(const TRecovery& recovery) {
-  TProgramSettings& s = Settings();
-  WriteFileAtomically(s.WorkingProjectFile, recovery.Working);
+void RestoreRecovery(TProgramSettings& program, const TRecovery& recovery) {
+  WriteFileAtomically(program.WorkingProjectFile, recovery.Working);
   if (recovery.AsRead)
-    WriteFileAtomically(ProjectAsReadPath(), *recovery.AsRead);
+    WriteFileAtomically(ProjectAsReadPath(program), *recovery.AsRead);
   else
-    RemoveFile(ProjectAsReadPath(), false);
-  s.ProjectFileName = recovery.ProjectFileName;
-  s.CurrentStructure = recovery.Structure;
+    RemoveFile(ProjectAsReadPath(program), false);
+  program.ProjectFileName = recovery.ProjectFileName;
+  program.CurrentStructure = recovery.Structure;
   RemoveRecovery(recovery);
 }
 

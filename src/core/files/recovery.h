@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 
 namespace zvr {
 
@@ -29,7 +30,7 @@ std::string RecoveryFolder(bool create = true);
 // Keeps the present ProjectFileName, CurrentStructure, working copy and project as read
 // in a new file of the recovery folder, named "recovery-" + random letters + ".zvr" and
 // complete before it takes that name. Its path; throws ZvrError when it cannot be written.
-std::string WriteRecoveryFile();
+std::string WriteRecoveryFile(const TProgramSettings& program);
 
 // The recovery files of the folder that can be read, the newest first. Files that are
 // not the user's own, links and unreadable ones are skipped; a file left half written by
@@ -38,7 +39,7 @@ std::vector<TRecovery> FindRecoveries();
 
 // The run comes back where it ended: project name, structure, working copy and the
 // project as read (the copy beside the working copy); the file is removed.
-void RestoreRecovery(const TRecovery& recovery);
+void RestoreRecovery(TProgramSettings& program, const TRecovery& recovery);
 void RemoveRecovery(const TRecovery& recovery);
 
 }  // namespace zvr

@@ -84,12 +84,11 @@ std::string ConfigHome() {
   return (fs::path(home && *home ? home : ".") / ".config").string();
 }
 
-void ReadSettings(const std::string& path, TShellSettings& shell) {
+void ReadSettings(const std::string& path, TProgramSettings& program, TShellSettings& shell) {
   const auto ini = LoadExisting(path, true);
   if (!ini) return;
   if (ReadIniString(*ini, "Program", "Version", "") != kProgramVersion) return;
   shell.AsRead = *ini;
-  TProgramSettings& s = Settings();
 
   TWindowPlacement placement;
   for (const auto& key : kPlacementKeys)
@@ -103,32 +102,35 @@ void ReadSettings(const std::string& path, TShellSettings& shell) {
   if (width > 0 && height > 0 && width <= kLargestExtent && height <= kLargestExtent)
     shell.Placement = placement;
 
-  const std::string project = ReadIniString(*ini, "Project", "ProjectName", s.ProjectFileName);
+  const std::string project =
+      ReadIniString(*ini, "Project", "ProjectName", program.ProjectFileName);
   if (const std::string refusal = IniFileRefusal(project); !refusal.empty()) {
     // A pipe or device would be read without end and written at exit: no project then.
     ReportError(refusal, TMsgType::Error, "ReadSettings", "Open Project", true);
   } else {
-    s.ProjectFileName = project;
-    if (!s.WorkingProjectFile.empty()) FileCopy(s.ProjectFileName, s.WorkingProjectFile);
+    program.ProjectFileName = project;
+    if (!program.WorkingProjectFile.empty())
+      FileCopy(program.ProjectFileName, program.WorkingProjectFile);
   }
 
   const int structure = ReadIniInteger(*ini, "Project", "Structure", 0);
-  s.CurrentStructure = structure >= 0 && structure <= 3 ? static_cast<TStructureKind>(structure)
-                                                        : TStructureKind::Trapezoidal;
+  program.CurrentStructure = structure >= 0 && structure <= 3
+                                 ? static_cast<TStructureKind>(structure)
+                                 : TStructureKind::Trapezoidal;
 
-  s.MetricUnits = ReadIniString(*ini, "Options", "UnitsOfMeasurement", "English") != "English";
-  SetUnitConstants();
+  program.MetricUnits =
+      ReadIniString(*ini, "Options", "UnitsOfMeasurement", "English") != "English";
   // The program shows and writes 2 or 3 places only: any other count would round the
   // inputs to it, and exit would write them back so (a slope of 0.0025 as 0.01 at 0).
-  s.DecimalPlaces = std::clamp(ReadIniInteger(*ini, "Options", "DecimalPlaces", 2), 2, 3);
+  program.DecimalPlaces = std::clamp(ReadIniInteger(*ini, "Options", "DecimalPlaces", 2), 2, 3);
   shell.Resource = ReadIniInteger(*ini, "Options", "Resource", 6);
-  s.AutoSave = ReadIniBool(*ini, "Options", "AutoSave", s.AutoSave);
-  s.AutoCompute = ReadIniBool(*ini, "Options", "AutoCompute", s.AutoCompute);
+  program.AutoSave = ReadIniBool(*ini, "Options", "AutoSave", program.AutoSave);
+  program.AutoCompute = ReadIniBool(*ini, "Options", "AutoCompute", program.AutoCompute);
   shell.TechnicalSupport = ReadIniString(*ini, "Links", "Technical Support", kSupportAddress);
 }
 
-void WriteSettings(const std::string& path, const TShellSettings& shell) {
-  const TProgramSettings& s = Settings();
+void WriteSettings(const std::string& path, const TProgramSettings& program,
+                   const TShellSettings& shell) {
   UpdateSettingsFile(path, [&](TIniFile& ini) {
     // What this run changed since it read the file; another run's changes stay.
     const auto put = [&](std::string_view section, std::string_view key, const std::string& value) {
@@ -139,16 +141,16 @@ void WriteSettings(const std::string& path, const TShellSettings& shell) {
     WriteIniString(ini, "Company", "Name", kPublisherName);
     WriteIniString(ini, "Program", "Title", kProgramName);
     WriteIniString(ini, "Program", "Version", kProgramVersion);
-    put("Project", "ProjectName", s.ProjectFileName);
-    put("Project", "Structure", number(static_cast<int>(s.CurrentStructure)));
+    put("Project", "ProjectName", program.ProjectFileName);
+    put("Project", "Structure", number(static_cast<int>(program.CurrentStructure)));
     if (shell.Placement)
       for (const auto& key : kPlacementKeys)
         put("Window", key.Key, number((*shell.Placement).*key.Field));
-    put("Options", "UnitsOfMeasurement", IsMetric() ? "Metric" : "English");
-    put("Options", "DecimalPlaces", number(s.DecimalPlaces));
+    put("Options", "UnitsOfMeasurement", program.IsMetric() ? "Metric" : "English");
+    put("Options", "DecimalPlaces", number(program.DecimalPlaces));
     put("Options", "Resource", number(shell.Resource));
-    put("Options", "AutoSave", s.AutoSave ? "1" : "0");
-    put("Options", "AutoCompute", s.AutoCompute ? "1" : "0");
+    put("Options", "AutoSave", program.AutoSave ? "1" : "0");
+    put("Options", "AutoCompute", program.AutoCompute ? "1" : "0");
   });
 }
 

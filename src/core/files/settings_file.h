@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/log.h"  // kPublisherName
 #include "foundation/ini.h"
+#include "foundation/log.h"  // kPublisherName
+#include "foundation/settings.h"
 
 namespace zvr {
 
@@ -23,7 +24,7 @@ struct TWindowPlacement {
   int NormPosLeft = 0, NormPosTop = 0, NormPosRight = 0, NormPosBottom = 0;
 };
 
-// What the settings file holds beyond the program-wide settings record.
+// What the settings file holds beyond the program settings (TProgramSettings).
 struct TShellSettings {
   // Read: set when the stored rectangle is usable (left < right). Write: the "Window"
   // keys are written only when set.
@@ -58,7 +59,7 @@ std::string ConfigHome();
 // CurrentStructure (0 for a value outside 0 to 3), the unit system with its constants,
 // DecimalPlaces, AutoSave and AutoCompute, and fills shell. Otherwise nothing changes.
 // A file that cannot be read is reported and leaves everything at its default.
-void ReadSettings(const std::string& path, TShellSettings& shell);
+void ReadSettings(const std::string& path, TProgramSettings& program, TShellSettings& shell);
 
 // UpdateIniFile on the settings file, making its folder first when it is missing (the
 // configuration folder before the first exit). Every writer of the settings file uses it.
@@ -68,7 +69,8 @@ void UpdateSettingsFile(const std::string& path, const std::function<void(TIniFi
 // values, merged into the file as it is now: a key whose value is still the one read
 // (shell.AsRead) is left to whatever the file holds; other lines of the file stay. Throws
 // ZvrError naming the file.
-void WriteSettings(const std::string& path, const TShellSettings& shell);
+void WriteSettings(const std::string& path, const TProgramSettings& program,
+                   const TShellSettings& shell);
 
 // The page-setup dialog's "Report" keys, read whenever the file exists.
 TPageMargins ReadPageMargins(const std::string& path);

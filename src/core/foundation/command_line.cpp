@@ -5,7 +5,6 @@
 
 #include "foundation/files.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 #include "foundation/text.h"
 
 namespace zvr {
@@ -27,7 +26,7 @@ bool IsProjectPath(const std::string& arg) {
 }  // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  TProgramSettings& s = Settings();
+  TLogSettings& s = LogSettings();
   s.DebugEnabled = false;
   s.DebugLevel = 0;
   s.DebugModules.clear();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "foundation/log.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/text.h"
 
 namespace zvr {
@@ -29,7 +29,7 @@ void ReportError(const std::string& message, TMsgType type, const std::string& p
   std::string text = TrimChar(message, ' ').empty() ? "Unknown error" : message;
   text = action + ":" + text;
   if (DebugOn(0) && !place.empty()) text = "(" + place + ") " + text;
-  if (Settings().LogEnabled) WriteLogLine("  (" + CurrentTimeText() + ") " + text);
+  if (LogSettings().LogEnabled) WriteLogLine("  (" + CurrentTimeText() + ") " + text);
   if (showBox && Presenter()) Presenter()(type, text);
 }
 

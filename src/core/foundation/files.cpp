@@ -23,7 +23,6 @@
 
 #include "foundation/errors.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 #include "foundation/text.h"
 
 extern char** environ;
@@ -401,7 +400,7 @@ void FileCopy(const std::string& source, const std::string& destination) {
 }
 
 void RemoveFile(const std::string& path, bool warn) {
-  if (std::remove(path.c_str()) != 0 && warn && Settings().LogEnabled)
+  if (std::remove(path.c_str()) != 0 && warn && LogSettings().LogEnabled)
     WriteLogLine("  Warning: Unable to delete file(" + path + ")");
 }
 
@@ -524,12 +523,12 @@ std::string NonRegularKind(const std::string& path) {
   return KindText(info.st_mode);
 }
 
-std::string TempFolder() {
+std::string TempFolder(const std::string& programName) {
   std::string& name = TempFolderName();
   if (!name.empty()) return name;
   const char* variable = std::getenv("TMPDIR");
   const std::string base = variable && *variable ? variable : "/tmp";
-  const std::string prefix = Utf8Left(Settings().ProgramFileName, 3) + "-";
+  const std::string prefix = Utf8Left(programName, 3) + "-";
   RemoveAbandonedTempFolders(base, prefix);
   std::string pattern = base + "/" + prefix + "XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -561,7 +560,9 @@ void KeepTempFolder() {
 
 std::string NewTempFileName(unsigned unique) {
   const std::string folder = TempFolder();
-  const std::string prefix = Utf8Left(Settings().ProgramFileName, 3);
+  // The folder's name without "-" and its six random letters.
+  const std::string name = std::filesystem::path(folder).filename().string();
+  const std::string prefix = name.substr(0, name.size() - 7);
   char hex[16];
   if (unique != 0) {
     std::snprintf(hex, sizeof hex, "%04X", unique & 0xFFFFu);

@@ -82,17 +82,20 @@ bool IsPlainExistingFile(const std::string& path);
 std::string NonRegularKind(const std::string& path);
 
 // The program's own temporary folder, made on first use, readable only by the user
-// ($TMPDIR or /tmp, "zvr-" + random letters); RemoveTempFolder deletes it and its files,
-// the file "owner" last. That file, written whole or not at all, holds the process id
-// and host name. When a folder is made, the program's folders that were abandoned are
-// removed: their owner is a process of this host that no longer runs, or they have no
-// owner and are more than an hour old. Throws ZvrError when the folder cannot be made.
-std::string TempFolder();
+// ($TMPDIR or /tmp, the first three characters of programName + "-" + random letters;
+// programName counts only at the call that makes the folder); RemoveTempFolder deletes it
+// and its files, the file "owner" last. That file, written whole or not at all, holds the
+// process id and host name. When a folder is made, the program's folders that were
+// abandoned are removed: their owner is a process of this host that no longer runs, or
+// they have no owner and are more than an hour old. Throws ZvrError when the folder
+// cannot be made.
+std::string TempFolder(const std::string& programName = "zvr");
 void RemoveTempFolder();
 // Leaves the folder to whoever asked for it (debug mode): the owner file becomes "kept",
 // and no later start removes the folder.
 void KeepTempFolder();
-// A new file name in that folder: "zvr" + unique in 4 hex digits + ".tmp"; with
+// A new file name in that folder: the folder's prefix ("zvr") + unique in 4 hex digits +
+// ".tmp"; with
 // unique 0 a fresh name is made and the file created empty, so no two calls collide.
 std::string NewTempFileName(unsigned unique);
 

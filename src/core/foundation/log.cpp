@@ -11,7 +11,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/files.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/text.h"
 
 namespace zvr {
@@ -112,41 +112,55 @@ void ReopenLogFile(const std::string& path) {
 
 void CloseLogFile() { CloseTextFile(LogFile()); }
 
-void WriteLogLine(const std::string& text) {
-  if (Settings().LogEnabled) WriteRaw(LogFile(), text, LogBroken(), "message log");
+TLogSettings& LogSettings() {
+  static TLogSettings settings;
+  return settings;
 }
+
+void WriteLogLine(const std::string& text) {
+  if (LogSettings().LogEnabled) WriteRaw(LogFile(), text, LogBroken(), "message log");
+}
+
+namespace {
+// What a trace line's nesting and the timing lines depend on belongs to the thread
+// that writes them: computations on two threads keep their own.
+thread_local int debugIndent = 0;  // 0 to 100 spaces
+thread_local std::chrono::system_clock::time_point timerStart{};
+}  // namespace
 
 void OpenDebugFile(const std::string& path) {
   CloseDebugFile();
   OpenTextFile(DebugFile(), path, TOpenMode::Write, false);
   DebugBroken() = false;
-  Settings().DebugFileOpen = true;
-  WriteHeading(DebugFile(), "Debug File");
+    WriteHeading(DebugFile(), "Debug File");
   WriteLine(DebugFile(), std::string(80, '-'));
 }
 
+// A trace starts and ends at no indentation.
 void CloseDebugFile() {
+  debugIndent = 0;
   CloseTextFile(DebugFile());
-  Settings().DebugFileOpen = false;
 }
 
+bool DebugFileOpen() { return DebugFile().handle != nullptr; }
+
 void WriteDebugLine(const std::string& text) {
-  if (Settings().DebugFileOpen) WriteRaw(DebugFile(), text, DebugBroken(), "debug file");
+  if (DebugFileOpen()) WriteRaw(DebugFile(), text, DebugBroken(), "debug file");
 }
 
 bool DebugOn(int level) {
-  const TProgramSettings& s = Settings();
+  const TLogSettings& s = LogSettings();
   return s.DebugEnabled && s.DebugLevel >= level;
 }
 
 bool DebugTraceOn(int level) {
-  const TProgramSettings& s = Settings();
-  return s.DebugFileOpen && s.DebugLevel >= level;
+  const TLogSettings& s = LogSettings();
+  return DebugFileOpen() && s.DebugLevel >= level;
 }
 
 bool DebugModuleOn(int level, std::string_view name) {
-  const TProgramSettings& s = Settings();
-  if (!s.DebugFileOpen) return false;
+  const TLogSettings& s = LogSettings();
+  if (!DebugFileOpen()) return false;
   if (s.DebugLevel != level && s.DebugLevel != -1) return false;
   if (name == "*") return true;
   // The list holds what the user typed (switch values keep their case).
@@ -155,27 +169,23 @@ bool DebugModuleOn(int level, std::string_view name) {
                      [&](const std::string& m) { return UpperCase(m) == upper; });
 }
 
-void DebugIndentBy(int step) {
-  int& indent = Settings().DebugIndent;
-  indent = std::clamp(indent + step, 0, 100);
-}
+void DebugIndentBy(int step) { debugIndent = std::clamp(debugIndent + step, 0, 100); }
 
-std::string DebugIndentText() { return std::string(Settings().DebugIndent, ' '); }
+std::string DebugIndentText() { return std::string(static_cast<std::size_t>(debugIndent), ' '); }
 
 void StartTiming(const std::string& label) {
-  Settings().DebugTimerStart = std::chrono::system_clock::now();
+  timerStart = std::chrono::system_clock::now();
   if (DebugTraceOn(0) && !label.empty())
     WriteDebugLine(DebugIndentText() + label + ": " + CurrentTimeText());
 }
 
 void ReportTiming(bool restart, const std::string& label) {
-  TProgramSettings& s = Settings();
-  const auto elapsed = std::chrono::system_clock::now() - s.DebugTimerStart;
+  const auto elapsed = std::chrono::system_clock::now() - timerStart;
   const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
   if (DebugTraceOn(0))
     WriteDebugLine(DebugIndentText() + label + ": (" + CurrentTimeText() + ") " +
                    std::to_string(seconds) + " Seconds");
-  if (restart || s.DebugIndent == 0) s.DebugTimerStart = std::chrono::system_clock::now();
+  if (restart || debugIndent == 0) timerStart = std::chrono::system_clock::now();
 }
 
 int SwitchValue(const std::vector<std::string>& args, std::string_view name, std::string& value) {

@@ -18,6 +18,18 @@ inline constexpr int kDebugHeaderLines = 4;
 // "BRAVENTOR Hydraulics for Windows, Version 2.0.1"
 std::string ProgramLine();
 
+// How the message log and the debug trace are set up: at start-up from the command line,
+// and by the debug menu between computations. Computations only read it; the trace's
+// indentation and timer belong to the thread that writes (log.cpp). One per process, as
+// the log and trace files it switches are: no part of the program settings object.
+struct TLogSettings {
+  bool LogEnabled = false;    // lines are written to the message log
+  bool DebugEnabled = false;  // debug mode
+  int DebugLevel = 0;         // detail level; -1 means any level
+  std::vector<std::string> DebugModules;  // routine names with a detailed trace, any case
+};
+TLogSettings& LogSettings();
+
 // Times in the locale's long time format (strftime %X), dates in its short date
 // format (%x); the program's C locale gives 03:55:34 and 12/22/26.
 std::string CurrentTimeText();
@@ -36,9 +48,10 @@ void WriteLogLine(const std::string& text);
 // Without a hook the sentence goes to standard error; the desktop shows a box.
 void SetLogFailureHook(std::function<void(const std::string& message)> hook);
 
-// Debug trace file: opened and headed in debug mode; sets DebugFileOpen.
+// Debug trace file: opened and headed in debug mode.
 void OpenDebugFile(const std::string& path);
 void CloseDebugFile();
+bool DebugFileOpen();
 void WriteDebugLine(const std::string& text);  // when DebugFileOpen
 
 bool DebugOn(int level);       // DebugEnabled and DebugLevel >= level

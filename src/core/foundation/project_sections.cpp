@@ -6,6 +6,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/input_slots.h"
 #include "foundation/ini.h"
 #include "foundation/log.h"
 #include "foundation/text.h"
@@ -14,70 +15,12 @@ namespace zvr {
 
 namespace {
 
-constexpr std::array<TProjectKey, 14> kTrapKeys{{
-    {"Input.ManningN", 3},
-    {"Input.LeftSideSlope", 4},
-    {"Input.RightSideSlope", 5},
-    {"Input.BottomWidth", 6},
-    {"Input.FlowRate", 1},
-    {"Input.BottomSlope", 2},
-    {"Input.FlowLineElevation", 10},
-    {"Input.WaterSurfaceElevation", 11},
-    {"Input.StartingStation", 7},
-    {"Input.NumberOfXSection", 9},
-    {"Input.ChannelLength", 8},
-    {"Input.StartingFlowDepth", 12},
-    {"Input.NumberOfIncrements", 14},
-    {"Input.IncrementalHead", 13},
-}};
-
-constexpr std::array<TProjectKey, 12> kCircKeys{{
-    {"Input.ManningN", 3},
-    {"Input.Diameter", 4},
-    {"Input.FlowRate", 1},
-    {"Input.BottomSlope", 2},
-    {"Input.FlowLineElevation", 8},
-    {"Input.WaterSurfaceElevation", 9},
-    {"Input.StartingStation", 5},
-    {"Input.NumberOfXSection", 7},
-    {"Input.ChannelLength", 6},
-    {"Input.StartingFlowDepth", 10},
-    {"Input.NumberOfIncrements", 12},
-    {"Input.IncrementalHead", 11},
-}};
-
-constexpr std::array<TProjectKey, 13> kPipeKeys{{
-    {"Input.Diameter", 1},
-    {"Input.ChartNumber", 2},
-    {"Input.ScaleNumber", 3},
-    {"Input.ManningN", 4},
-    {"Input.EntranceLossCoefficient", 5},
-    {"Input.Length", 6},
-    {"Input.DownStreamElevation", 7},
-    {"Input.UpStreamElevation", 8},
-    {"Input.StartingFlowRate", 9},
-    {"Input.IncrementalFlowRate", 10},
-    {"Input.FlowRateNumberOfIncrements", 11},
-    {"Input.StartingTailWater", 12},
-    {"Input.IncrementalTailWater", 13},
-}};
-
-constexpr std::array<TProjectKey, 14> kBoxKeys{{
-    {"Input.Span", 1},
-    {"Input.Rise", 2},
-    {"Input.ChartNumber", 3},
-    {"Input.ScaleNumber", 4},
-    {"Input.ManningN", 5},
-    {"Input.EntranceLossCoefficient", 6},
-    {"Input.Length", 7},
-    {"Input.DownStreamElevation", 8},
-    {"Input.UpStreamElevation", 9},
-    {"Input.StartingFlowRate", 10},
-    {"Input.IncrementalFlowRate", 11},
-    {"Input.FlowRateNumberOfIncrements", 12},
-    {"Input.StartingTailWater", 13},
-    {"Input.IncrementalTailWater", 14},
-}};
+// The keys of the kind's records, in the file's order.
+std::vector<TProjectKey> KeysOf(TStructureKind kind) {
+  std::vector<TProjectKey> keys;
+  for (const int slot : ProjectKeyOrder(kind)) keys.push_back({InputSlot(kind, slot).key, slot});
+  return keys;
+}
 
 constexpr std::string_view kMethodKey = "Computation.Method";
 constexpr std::string_view kUnitsKey = "Options.UnitsOfMeasurement";
@@ -97,13 +40,10 @@ std::string_view ProjectSectionName(TStructureKind kind) {
 }
 
 std::span<const TProjectKey> ProjectKeys(TStructureKind kind) {
-  switch (kind) {
-    case TStructureKind::Trapezoidal: return kTrapKeys;
-    case TStructureKind::Circular: return kCircKeys;
-    case TStructureKind::Box: return kBoxKeys;
-    case TStructureKind::Pipe: return kPipeKeys;
-  }
-  return kTrapKeys;
+  static const std::array<std::vector<TProjectKey>, 4> keys{
+      KeysOf(TStructureKind::Trapezoidal), KeysOf(TStructureKind::Circular),
+      KeysOf(TStructureKind::Box), KeysOf(TStructureKind::Pipe)};
+  return keys[static_cast<std::size_t>(kind)];
 }
 
 int PageCount(TStructureKind kind) {
@@ -141,7 +81,7 @@ TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const std::s
                                 int currentPage) {
   TSectionRead result;
   result.Page = currentPage;
-  result.Metric = IsMetric();
+  result.Metric = IsMetric(s);
   std::string file = path;
   if (!IsPlainExistingFile(file)) {
     file = std::filesystem::path(path).filename().string();
@@ -158,6 +98,14 @@ TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const std::s
     result.Message = error.what();
     return result;
   }
+  return ReadProjectSection(s, kind, ini, file, currentPage);
+}
+
+TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const TIniFile& ini,
+                                const std::string& file, int currentPage) {
+  TSectionRead result;
+  result.Page = currentPage;
+  result.Metric = IsMetric(s);
   const std::string_view section = ProjectSectionName(kind);
   const auto keys = ProjectKeys(kind);
 
@@ -189,7 +137,7 @@ TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const std::s
 
   const int method = ReadIniInteger(ini, section, kMethodKey, currentPage);
   if (method >= 0 && method < PageCount(kind)) result.Page = method;
-  result.Metric = ReadIniString(ini, section, kUnitsKey, UnitsName(IsMetric())) != "English";
+  result.Metric = ReadIniString(ini, section, kUnitsKey, UnitsName(IsMetric(s))) != "English";
   result.Outcome = TSectionOutcome::Read;
   return result;
 }
@@ -203,7 +151,7 @@ void WriteProjectData(const TStructure& s, TStructureKind kind, int page,
       WriteIniString(ini, section, key.Key,
                      ProjectValueText(s.Inputs[static_cast<std::size_t>(key.Slot)].Value));
     WriteIniInteger(ini, section, kMethodKey, page);
-    WriteIniString(ini, section, kUnitsKey, UnitsName(IsMetric()));
+    WriteIniString(ini, section, kUnitsKey, UnitsName(IsMetric(s)));
   });
 }
 

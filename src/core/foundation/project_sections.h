@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/settings.h"
+#include "foundation/ini.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {
@@ -75,6 +76,9 @@ std::vector<std::string> ChangedValueLines(const std::string& path, TStructureKi
 // kind's input keys changes no value.
 TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const std::string& path,
                                 int currentPage);
+// The same over a project file's text already parsed; path names it in the messages.
+TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const TIniFile& project,
+                                const std::string& path, int currentPage);
 
 // Writes every input key of the kind from the record, then "Computation.Method" = page and
 // "Options.UnitsOfMeasurement" for the program's unit system. A path with "*" writes

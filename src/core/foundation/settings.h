@@ -1,24 +1,14 @@
-// Program-wide settings and flags: one record, one instance for the whole run.
-// Tests reset it with ResetSettings() in their fixture.
+// The program's options, files and current structure: a record its owner (the main
+// window, a test) makes and hands to the file routines. No computation reads it: the
+// structure record and the session carry what they need.
 #pragma once
 
-#include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "foundation/structure_kind.h"
 
 namespace zvr {
-
-enum class TStructureKind : std::uint8_t { Trapezoidal = 0, Circular = 1, Box = 2, Pipe = 3 };
-inline constexpr std::size_t kStructureKinds = 4;
-
-inline bool IsChannel(TStructureKind kind) {
-  return kind == TStructureKind::Trapezoidal || kind == TStructureKind::Circular;
-}
-inline bool IsCulvert(TStructureKind kind) {
-  return kind == TStructureKind::Pipe || kind == TStructureKind::Box;
-}
 
 struct TProgramSettings {
   // Options (settings file, options dialog)
@@ -27,41 +17,14 @@ struct TProgramSettings {
   bool AutoCompute = true;       // recompute as soon as a changed field is left
   bool AutoSave = true;          // save the project on exit without asking
 
-  // Hydraulic constants of the current unit system (SetUnitConstants)
-  double ManningK = 1.485918577;  // k in V = (k/n)·R^(2/3)·S^(1/2)
-  double Gravity = 32.175197;     // ft/s² or m/s²
-  double TwoG = 64.350394;        // 2·Gravity
-
-  // Message log and debug trace
-  bool LogEnabled = false;     // lines are written to the message log
-  bool DebugEnabled = false;   // debug mode
-  int DebugLevel = 0;          // detail level; -1 means any level
-  std::vector<std::string> DebugModules;  // routine names with a detailed trace, any case
-  bool DebugFileOpen = false;  // the debug trace file is open
-  int DebugIndent = 0;         // indentation of debug lines, 0 to 100 spaces
-  std::chrono::system_clock::time_point DebugTimerStart{};
-
   // State of the running program
-  bool RecomputeNeeded = false;   // the current window's outputs no longer match its inputs
-  bool CancelRequested = false;   // a long loop should stop at its next step
   TStructureKind CurrentStructure = TStructureKind::Trapezoidal;
-  std::string DataRangeText;      // "low to high" of the focused field
   std::string ProjectFileName;    // current project; a name containing "*" means none
   std::string WorkingProjectFile; // temporary working copy of the project
   std::string SettingsFileName;   // settings file
   std::string ProgramFileName = "zvr";  // the program's file name (temporary-file prefix)
-  std::vector<std::string> CommandLine;  // the program's arguments, for switch lookups (CHWTAB)
-  // The two files of the culvert headwater detail table (CHWTAB), made at start-up.
-  std::string DetailHWFile;
-  std::string DetailHFile;
+
+  bool IsMetric() const { return MetricUnits != 0; }
 };
-
-// The one instance.
-TProgramSettings& Settings();
-
-// Back to the defaults above (tests call it in their fixture).
-void ResetSettings();
-
-inline bool IsMetric() { return Settings().MetricUnits != 0; }
 
 }  // namespace zvr

@@ -23,6 +23,7 @@ void ConvertStructureUnits(TStructure& s, bool toMetric) {
     else if (field.Value > field.Upper)
       field.Value = field.Upper;
   }
+  s.Units = UnitSystem(toMetric);
 }
 
 void AddNote(TStructure& s, const std::string& line) {

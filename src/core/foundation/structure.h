@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/units.h"
 
 namespace zvr {
@@ -75,7 +75,16 @@ struct TStructure {
   // it were not reached (a profile ended at the crown or by a fault). 0 on a page of
   // single results whose row 1 is no result (a depth at the crown).
   int FilledRows = kTableRows;
+  // The unit system of every value and label above, and the decimals the results are
+  // rounded and shown to (2 or 3); the computations and reports read them from here.
+  TUnitSystem Units = TUnitSystem::English;
+  int DecimalPlaces = 2;
+  // The results no longer match the inputs: set by a change that needs a computation,
+  // cleared by the computation of a page (also when it fails).
+  bool RecomputeNeeded = false;
 };
+
+inline bool IsMetric(const TStructure& s) { return IsMetric(s.Units); }
 
 // Rows 1 to kTableRows of every column to 0; row 0 is left alone. FilledRows becomes
 // kTableRows: a computation that ends early lowers it.
@@ -86,6 +95,7 @@ void ClearOutputNotes(TStructure& s, int count);
 
 // Converts the 14 input values (toMetric: English to S.I.) and clamps each into its
 // bounds; the bounds themselves are valid in both systems and stay as they are.
+// The record's Units becomes the system converted into.
 void ConvertStructureUnits(TStructure& s, bool toMetric);
 
 // Computation notes. AddNote appends a line and echoes it to the message log:

@@ -8,21 +8,11 @@
 #include <span>
 #include <string_view>
 
-#include "foundation/settings.h"
+#include "foundation/input_slots.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {
-
-// Decimal places of a field, panel or table column, by the decimal-places option dp.
-enum class TDecimals { Dp, DpPlus1, DpPlus2, DpPlus4, Zero };
-int DecimalsFor(TDecimals rule, int dp);
-
-// Characters a field accepts besides editing keys: reals are digits, sign and decimal
-// separator; digits are digits alone.
-enum class TAccepts { Reals, Digits };
-
-// Request kinds of the coefficient dialog a Select button opens.
-enum class TSelectKind { None = -1, ManningN = 0, ChartScale = 1, EntranceLoss = 2 };
 
 struct TFieldLayout {
   int page;                 // the page that shows the field
@@ -39,6 +29,23 @@ struct TFieldLayout {
   int helpContext;
   TSelectKind select;       // the Select button beside the field, if any
 };
+
+// The field of page named name that edits input: the texts and rules of its record.
+constexpr TFieldLayout OnPage(int page, std::string_view name, const TInputSlot& input) {
+  return {page,          input.slot,      name,          input.caption,
+          input.decimals, !input.unitLabel.empty(), input.maxLength, input.hint,
+          input.accepts, input.spinner,   input.spinnerHint, input.help,
+          input.select};
+}
+// A page's field that words its hint, or limits its length, otherwise than the record.
+constexpr TFieldLayout WithHint(TFieldLayout field, std::string_view hint) {
+  field.hint = hint;
+  return field;
+}
+constexpr TFieldLayout WithMaxLength(TFieldLayout field, int maxLength) {
+  field.maxLength = maxLength;
+  return field;
+}
 
 // A Select button: the coefficient dialog's request kind and the slots its choice fills
 // (chart and scale for the FHWA table; 0 when a second slot is not used).
@@ -90,7 +97,7 @@ struct TStructureLayout {
   std::string_view name;        // "Trapezoidal Channel", as the Structures menu gives it
   std::string_view shortName;   // "Trapezoidal", the trace's "ActivateForm(Trapezoidal)"
   std::string_view objectName;  // "MDITrapForm"
-  int slotCount;                // input slots the kind uses
+  std::span<const TInputSlot> inputs;  // the input slots the kind uses
   std::string_view tabHint;     // empty: none
   std::span<const TPageLayout> pages;
   std::span<const TFieldLayout> fields;
@@ -98,6 +105,7 @@ struct TStructureLayout {
   std::span<const TTableLayout> tables;
   std::span<const TSelectLayout> selects;
 
+  int SlotCount() const { return static_cast<int>(inputs.size()); }
   // The table of page, or nullptr.
   const TTableLayout* TableOf(int page) const;
   // The field of page that edits slot, or nullptr.

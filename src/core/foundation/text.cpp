@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "foundation/errors.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/units.h"
 
 namespace zvr {
@@ -95,10 +95,11 @@ std::string ValueColumn(const std::string& text, int trailingBlanks, std::size_t
                  ' ', valueWidth);
 }
 
-std::string DescriptionWithUnit(std::string_view description, std::string_view unitLabel) {
+std::string DescriptionWithUnit(TUnitSystem units, std::string_view description,
+                                std::string_view unitLabel) {
   std::string text(description);
   if (!unitLabel.empty())
-    text += " (" + ConvertUnitLabel(unitLabel, Settings().MetricUnits) + ")";
+    text += " (" + ConvertUnitLabel(unitLabel, IsMetric(units)) + ")";
   return text;
 }
 }  // namespace
@@ -291,12 +292,12 @@ double StrToReal(std::string_view text) {
   throw ZvrError(message);
 }
 
-std::string ReportValueLine(std::string_view description, std::string_view unitLabel,
+std::string ReportValueLine(TUnitSystem units, std::string_view description, std::string_view unitLabel,
                             std::size_t descriptionWidth, int trailingBlanks, int decimals,
                             std::size_t valueWidth, double value) {
   const std::string number = FormatNumber(value, decimals);
   const std::string trimmed = PadRight(TrimZeros(number, 1), ' ', TextLength(number));
-  return PadRight(DescriptionWithUnit(description, unitLabel), '.', descriptionWidth) + " " +
+  return PadRight(DescriptionWithUnit(units, description, unitLabel), '.', descriptionWidth) + " " +
          ValueColumn(trimmed, trailingBlanks, valueWidth);
 }
 
@@ -309,10 +310,10 @@ std::string ReportResultValue(int trailingBlanks, int decimals, std::size_t valu
                      valueWidth);
 }
 
-std::string ReportResultLine(std::string_view description, std::string_view unitLabel,
+std::string ReportResultLine(TUnitSystem units, std::string_view description, std::string_view unitLabel,
                              std::string_view note, int trailingBlanks, int decimals,
                              std::size_t valueWidth, double value, std::size_t descriptionWidth) {
-  std::string text = DescriptionWithUnit(description, unitLabel);
+  std::string text = DescriptionWithUnit(units, description, unitLabel);
   if (!note.empty()) {
     text += ' ';
     text += note;

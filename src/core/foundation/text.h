@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/units.h"
+
 namespace zvr {
 
 // Text
@@ -42,14 +44,14 @@ bool TryStrToReal(std::string_view text, double& value);
 // "'text' is not a valid floating point value", the text quoted short (QuotedValue).
 std::string NotARealMessage(std::string_view text);
 
-// Report lines. b trailing blanks line up decimal points: 2 for dp decimals,
+// Report lines, the unit label shown in units. b trailing blanks line up decimal points: 2 for dp decimals,
 // 1 for dp+1, 0 for dp+2.
 constexpr std::size_t kDescriptionWidth = 60;
 constexpr std::size_t kValueWidth = 20;
-std::string ReportValueLine(std::string_view description, std::string_view unitLabel,
+std::string ReportValueLine(TUnitSystem units, std::string_view description, std::string_view unitLabel,
                             std::size_t descriptionWidth, int trailingBlanks, int decimals,
                             std::size_t valueWidth, double value);
-std::string ReportResultLine(std::string_view description, std::string_view unitLabel,
+std::string ReportResultLine(TUnitSystem units, std::string_view description, std::string_view unitLabel,
                              std::string_view note, int trailingBlanks, int decimals,
                              std::size_t valueWidth, double value, std::size_t descriptionWidth);
 // The value column of ReportResultLine alone (scientific from 10000000 on).

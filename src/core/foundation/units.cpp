@@ -6,14 +6,11 @@
 #include <numbers>
 #include <utility>
 
-#include "foundation/settings.h"
 #include "foundation/text.h"
 
 namespace zvr {
 
 namespace {
-constexpr double kEnglishManningK = 1.485918577;
-constexpr double kEnglishGravity = 32.175197;  // ft/s², the base of both systems
 constexpr double kCompareTolerance = 1e-7;
 
 double tol(double b) { return kCompareTolerance * std::fabs(b); }
@@ -23,7 +20,7 @@ double UnitFactor(TUnitKind kind, bool toMetric) {
   double factor = 1.0;
   switch (kind) {
     case TUnitKind::SmallLength: factor = 25.4; break;
-    case TUnitKind::Length: factor = 0.3048; break;
+    case TUnitKind::Length: factor = kMetresPerFoot; break;
     case TUnitKind::Volume: factor = 0.028316846; break;  // as written, not 0.3048³
     case TUnitKind::Area: factor = 0.09290304; break;
     default: break;
@@ -46,18 +43,6 @@ std::string ConvertUnitLabel(std::string_view label, bool toMetric) {
   for (const auto& [english, metric] : kLabels)
     if (lower == english) return std::string(metric);
   return lower;
-}
-
-void SetUnitConstants() {
-  TProgramSettings& s = Settings();
-  if (s.MetricUnits == 0) {
-    s.ManningK = kEnglishManningK;
-    s.Gravity = kEnglishGravity;
-  } else {
-    s.ManningK = 1.0;
-    s.Gravity = kEnglishGravity * UnitFactor(TUnitKind::Length, true);
-  }
-  s.TwoG = s.Gravity * 2;
 }
 
 double ArcCosine(double x) {

@@ -27,8 +27,26 @@ double ConvertValue(bool divide, double value, double factor);
 // of a known English label, or the lower-cased label.
 std::string ConvertUnitLabel(std::string_view label, bool toMetric);
 
-// ManningK, Gravity and TwoG for the current MetricUnits.
-void SetUnitConstants();
+// The unit system of a structure's values: English (ft, cfs) or S.I. (m, cu m/s).
+enum class TUnitSystem : std::uint8_t { English = 0, Metric = 1 };
+
+constexpr bool IsMetric(TUnitSystem units) { return units == TUnitSystem::Metric; }
+inline TUnitSystem UnitSystem(bool metric) {
+  return metric ? TUnitSystem::Metric : TUnitSystem::English;
+}
+
+// Hydraulic constants of a unit system. The S.I. gravity is the English one converted,
+// as the program always had it, not 9.80665.
+inline constexpr double kEnglishManningK = 1.485918577;
+inline constexpr double kEnglishGravity = 32.175197;  // ft/s²
+inline constexpr double kMetresPerFoot = 0.3048;
+// k in V = (k/n)·R^(2/3)·S^(1/2)
+constexpr double ManningK(TUnitSystem units) { return IsMetric(units) ? 1.0 : kEnglishManningK; }
+// g, ft/s² or m/s²
+constexpr double Gravity(TUnitSystem units) {
+  return IsMetric(units) ? kEnglishGravity * kMetresPerFoot : kEnglishGravity;
+}
+constexpr double TwoG(TUnitSystem units) { return Gravity(units) * 2; }
 
 // Arc cosine in radians, 0 to π, for -1 <= x <= 1.
 double ArcCosine(double x);

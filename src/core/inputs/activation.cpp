@@ -6,112 +6,26 @@
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
 #include "culverts/culvert_fields.h"
-#include "culverts/culvert_layout.h"
-#include "culverts/culvert_math.h"
 #include "culverts/culvert_page.h"
-#include "inputs/channel_ranges.h"
+#include "foundation/input_slots.h"
 
 namespace zvr {
 
 namespace {
 
-
 // Input slots the kind uses.
-std::size_t SlotCount(TStructureKind kind) { return ProjectKeys(kind).size(); }
+std::size_t SlotCount(TStructureKind kind) { return InputSlots(kind).size(); }
 
-// 10^-dp, the smallest step of the display precision.
-double Step(int extra = 0) { return DecimalStep(Settings().DecimalPlaces + extra); }
-
-void SetLower(TStructure& s, std::size_t slot, double lower) { s.Inputs[slot].Lower = lower; }
-
-constexpr double kFarBelow = -1000000;  // stations and elevations may be negative
-
-void SetChannelBounds(TStructure& s, TStructureKind kind) {
-  if (kind == TStructureKind::Trapezoidal) {
-    SetLower(s, 1, Step());
-    SetLower(s, 2, Step(2));
-    SetLower(s, 3, Step(2));
-    SetLower(s, 4, 0);
-    SetLower(s, 5, 0);
-    SetLower(s, 6, TrapBottomWidthLower(s, Settings().DecimalPlaces));
-    SetLower(s, 7, kFarBelow);
-    SetLower(s, 8, Step());
-    SetLower(s, 9, 1);
-    SetLower(s, 10, kFarBelow);
-    SetLower(s, 11, s.Inputs[10].Value + Step());
-    SetLower(s, 12, Step());
-    SetLower(s, 13, Step());
-    SetLower(s, 14, 0);
-  } else {
-    SetLower(s, 1, Step());
-    SetLower(s, 2, Step(2));
-    SetLower(s, 3, Step(2));
-    SetLower(s, 4, 2 * Step());
-    SetLower(s, 5, kFarBelow);
-    SetLower(s, 6, Step());
-    SetLower(s, 7, 1);
-    SetLower(s, 8, kFarBelow);
-    SetLower(s, 9, s.Inputs[8].Value + Step());
-    s.Inputs[9].Upper = s.Inputs[8].Value + s.Inputs[4].Value - Step();
-    SetLower(s, 10, Step());
-    SetLower(s, 11, Step());
-    SetLower(s, 12, 0);
-  }
-}
-
-// The culverts' lower-bound step, which UpdateDecimalPlaces and ChangeUnits run; a
-// channel has none.
-void CulvertLowerBoundStep(TStructure& s, TStructureKind kind) {
-  if (kind == TStructureKind::Pipe)
-    InitPipeLowerBounds(s);
-  else if (kind == TStructureKind::Box)
-    InitBoxLowerBounds(s);
-}
-
-// The scale number's upper bound follows the chart; a chart the kind does not have
-// leaves it.
-void SetScaleUpper(TStructure& s, std::size_t chartSlot, std::size_t scaleSlot,
-                   TStructureKind kind) {
-  const int chart = culvert_detail::WholePart(s.Inputs[chartSlot].Value);
-  if (const auto upper = ScaleUpperLimit(kind, chart)) s.Inputs[scaleSlot].Upper = *upper;
+// The culverts' lower-bound step, which UpdateDecimalPlaces and ChangeUnits run: the
+// field set's lower bounds again (several follow dp, the pipe's upstream invert follows
+// the downstream one). A channel has none.
+void CulvertLowerBoundStep(TStructure& s, TStructureKind kind, int dp, bool metric) {
+  if (!IsChannel(kind)) SetFieldLowerBounds(s, kind, dp, metric);
 }
 
 // The bounds that depend on dp or on other inputs, as the range update sets them.
-void SetDependentBounds(TStructure& s, TStructureKind kind) {
-  if (IsChannel(kind)) {
-    SetChannelBounds(s, kind);
-  } else if (kind == TStructureKind::Box) {
-    SetLower(s, box::kUpstreamInvert, s.Inputs[box::kDownstreamInvert].Value + Step());
-    SetScaleUpper(s, box::kChart, box::kScale, kind);
-  } else {
-    SetScaleUpper(s, pipe::kChart, pipe::kScale, kind);
-  }
-}
-
-// A lower bound that comes from another input, and the least value the slot takes
-// whatever that input is.
-struct TDependentLower {
-  std::size_t Slot;
-  double Floor;
-};
-
-// The water surface above the flow line, an upstream invert above the downstream one,
-// the bottom width that the side slopes allow. A value below such a bound is the
-// computations' to handle (a low water surface starts at critical depth with its
-// warning, a box may slope either way, a bottom width of 0 is a triangle); below the
-// floor no other input can make it valid.
-std::span<const TDependentLower> DependentLowerBounds(TStructureKind kind) {
-  static constexpr TDependentLower kTrap[] = {{6, 0}, {11, kFarBelow}};
-  static constexpr TDependentLower kCirc[] = {{9, kFarBelow}};
-  static constexpr TDependentLower kPipe[] = {{pipe::kUpstreamInvert, kFarBelow}};
-  static constexpr TDependentLower kBox[] = {{box::kUpstreamInvert, kFarBelow}};
-  switch (kind) {
-    case TStructureKind::Trapezoidal: return kTrap;
-    case TStructureKind::Circular: return kCirc;
-    case TStructureKind::Pipe: return kPipe;
-    case TStructureKind::Box: return kBox;
-  }
-  return {};
+void SetDependentBounds(TStructure& s, TStructureKind kind, int dp, bool metric) {
+  DeriveRangeBounds(s, kind, dp, metric);
 }
 
 // How far a clamp raises the values below their lower bounds.
@@ -124,17 +38,18 @@ enum class TRaise {
 // bound and raises every value below its lower bound as raise says. Twice: a dependent
 // bound must come from a value already within its own bounds (a flow line lowered to its
 // upper bound carries the water surface's bounds down with it, a chart lowered to 13
-// gives the scale its bound).
-void ClampIntoBounds(TStructure& s, TStructureKind kind, TRaise raise) {
+// gives the scale its bound). A lower bound that comes from another input is the
+// computations' to handle when reading (a low water surface starts at critical depth
+// with its warning, a box may slope either way, a bottom width of 0 is a triangle): such
+// a value is raised only to the slot's floor, below which no other input can make it valid.
+void ClampIntoBounds(TStructure& s, TStructureKind kind, TRaise raise, int dp, bool metric) {
   for (int pass = 0; pass < 2; ++pass) {
-    CulvertLowerBoundStep(s, kind);
-    SetDependentBounds(s, kind);
-    for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
-      TDataField& field = s.Inputs[k];
+    CulvertLowerBoundStep(s, kind, dp, metric);
+    SetDependentBounds(s, kind, dp, metric);
+    for (const TInputSlot& input : InputSlots(kind)) {
+      TDataField& field = s.Inputs[static_cast<std::size_t>(input.slot)];
       double lower = field.Lower;
-      if (raise == TRaise::ButDependent)
-        for (const TDependentLower& dependent : DependentLowerBounds(kind))
-          if (dependent.Slot == k) lower = dependent.Floor;
+      if (raise == TRaise::ButDependent && input.floor) lower = *input.floor;
       if (field.Value < lower) field.Value = lower;
       if (field.Value > field.Upper) field.Value = field.Upper;
     }
@@ -154,19 +69,19 @@ TUnitConversion& LastConversion(TStructure& s, TStructureKind kind) {
 // Values compare as the project file writes them, so a section written in between counts.
 void ConvertValues(TStructure& s, TStructureKind kind) {
   const TUnitConversion& last = LastConversion(s, kind);
-  const bool back = last.Done && last.ToMetric != IsMetric();
+  const bool back = last.Done && last.ToMetric != IsMetric(s);
   for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
     TDataField& field = s.Inputs[k];
     if (back && ProjectValueText(field.Value) == ProjectValueText(last.To[k]))
       field.Value = last.From[k];
     else
-      field.Value *= UnitFactor(field.Kind, IsMetric());
+      field.Value *= UnitFactor(field.Kind, IsMetric(s));
   }
 }
 
-void ConvertIntoBounds(TStructure& s, TStructureKind kind, TRaise raise) {
+void ConvertIntoBounds(TStructure& s, TStructureKind kind, TRaise raise, int dp, bool metric) {
   ConvertValues(s, kind);
-  ClampIntoBounds(s, kind, raise);
+  ClampIntoBounds(s, kind, raise, dp, metric);
 }
 
 Slots<double, kInputSlots> InputValues(const TStructure& s) {
@@ -179,7 +94,7 @@ Slots<double, kInputSlots> InputValues(const TStructure& s) {
 // program's unit system.
 void RememberConversion(TStructure& s, TStructureKind kind,
                         const Slots<double, kInputSlots>& from) {
-  LastConversion(s, kind) = {true, IsMetric() != 0, from, InputValues(s)};
+  LastConversion(s, kind) = {true, IsMetric(s) != 0, from, InputValues(s)};
 }
 
 // The values the clamps changed, as the file would keep them: a change within its seven
@@ -192,7 +107,7 @@ void NoteChangedValues(const TStructure& s, TStructureKind kind,
     if (ProjectValueText(field.Value) == ProjectValueText(converted[slot])) continue;
     read.Changed.push_back({std::string(key.Key), read.Texts[slot],
                             ConvertUnitLabel(field.UnitLabel, read.Metric), field.Value,
-                            ConvertUnitLabel(field.UnitLabel, IsMetric())});
+                            ConvertUnitLabel(field.UnitLabel, IsMetric(s))});
   }
 }
 
@@ -208,24 +123,22 @@ void InitStructureFields(TStructure& s, TStructureKind kind) {
 }
 
 void UpdateInputRanges(TStructure& s, TStructureKind kind) {
-  SetDependentBounds(s, kind);
-  if (Settings().DecimalPlaces != 2) return;
-  // Scale numbers and increment counts are whole numbers: a bound of 10^-dp means nothing.
-  const std::size_t scale = kind == TStructureKind::Pipe ? 3 : 4;
-  const std::size_t count = kind == TStructureKind::Pipe ? 11 : 12;
-  for (std::size_t k = 1; k <= SlotCount(kind); ++k) {
-    if (!IsChannel(kind) && (k == scale || k == count)) continue;
-    if (s.Inputs[k].Value < s.Inputs[k].Lower) s.Inputs[k].Value = s.Inputs[k].Lower;
+  const int dp = s.DecimalPlaces;
+  SetDependentBounds(s, kind, dp, IsMetric(s));
+  if (dp != 2) return;
+  for (const TInputSlot& input : InputSlots(kind)) {
+    if (input.clamp == TRangeClamp::None) continue;
+    TDataField& field = s.Inputs[static_cast<std::size_t>(input.slot)];
+    if (field.Value < field.Lower) field.Value = field.Lower;
+    if (input.clamp == TRangeClamp::Both && field.Value > field.Upper) field.Value = field.Upper;
   }
-  if (kind == TStructureKind::Circular && s.Inputs[9].Value > s.Inputs[9].Upper)
-    s.Inputs[9].Value = s.Inputs[9].Upper;
 }
 
 void UpdateDecimalPlaces(TStructure& s, TStructureKind kind, int page,
                          const TPageCompute& compute) {
-  CulvertLowerBoundStep(s, kind);
+  CulvertLowerBoundStep(s, kind, s.DecimalPlaces, IsMetric(s));
   UpdateInputRanges(s, kind);
-  if (!Settings().RecomputeNeeded) return;
+  if (!s.RecomputeNeeded) return;
   if (compute)
     compute(page);
   else
@@ -239,24 +152,36 @@ void ComputeStructurePage(TStructure& s, TStructureKind kind, int page) {
     UpdateCulvertPage(s, kind, true);
 }
 
-TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
-                             int& page, const TPageCompute& compute) {
-  TSectionRead result = ReadProjectSection(s, kind, path, page);
+namespace {
+// ReadProjectData after the section was read into the record.
+TSectionRead TakeSection(TStructure& s, TStructureKind kind, TSectionRead result, int& page,
+                         const TPageCompute& compute) {
   if (result.Outcome != TSectionOutcome::Read) return result;
   page = result.Page;
   // No field accepts a value outside its bounds, at either number of decimals: a count
   // above them would ask for rows beyond the result table, a length of -1E+308 would
   // reach the reports.
-  const bool convert = result.HadValues && result.Metric != IsMetric();
+  const bool convert = result.HadValues && result.Metric != IsMetric(s);
   const Slots<double, kInputSlots> read = InputValues(s);
   if (convert) ConvertValues(s, kind);
   const Slots<double, kInputSlots> converted = InputValues(s);
-  ClampIntoBounds(s, kind, TRaise::ButDependent);
-  Settings().RecomputeNeeded = true;
+  ClampIntoBounds(s, kind, TRaise::ButDependent, s.DecimalPlaces, IsMetric(s));
+  s.RecomputeNeeded = true;
   UpdateDecimalPlaces(s, kind, page, compute);
   if (convert) RememberConversion(s, kind, read);
   if (result.HadValues) NoteChangedValues(s, kind, converted, result);
   return result;
+}
+}  // namespace
+
+TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
+                             int& page, const TPageCompute& compute) {
+  return TakeSection(s, kind, ReadProjectSection(s, kind, path, page), page, compute);
+}
+
+TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const TIniFile& project,
+                             const std::string& path, int& page, const TPageCompute& compute) {
+  return TakeSection(s, kind, ReadProjectSection(s, kind, project, path, page), page, compute);
 }
 
 TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::string& path,
@@ -267,21 +192,16 @@ TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::st
 
 void ChangeStructureUnits(TStructure& s, TStructureKind kind) {
   const Slots<double, kInputSlots> before = InputValues(s);
-  ConvertIntoBounds(s, kind, TRaise::All);
+  ConvertIntoBounds(s, kind, TRaise::All, s.DecimalPlaces, IsMetric(s));
   UpdateInputRanges(s, kind);
   RememberConversion(s, kind, before);
 }
 
 void ResetStructureData(TStructure& s, TStructureKind kind, int page) {
-  switch (kind) {
-    case TStructureKind::Trapezoidal: SetTrapDefaults(s); break;
-    case TStructureKind::Circular: SetCircDefaults(s); break;
-    case TStructureKind::Box: InitBoxDefaults(s); break;
-    case TStructureKind::Pipe: InitPipeDefaults(s); break;
-  }
+  SetDefaults(s, kind);
   LastConversion(s, kind) = {};  // fresh values: nothing to return to
-  if (IsMetric()) ConvertIntoBounds(s, kind, TRaise::All);
-  Settings().RecomputeNeeded = true;
+  if (IsMetric(s)) ConvertIntoBounds(s, kind, TRaise::All, s.DecimalPlaces, true);
+  s.RecomputeNeeded = true;
   UpdateDecimalPlaces(s, kind, page);
 }
 

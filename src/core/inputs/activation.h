@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/project_sections.h"
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {
@@ -48,6 +48,9 @@ void ComputeStructurePage(TStructure& s, TStructureKind kind, int page);
 // file is missing or a value does not convert.
 TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const std::string& path,
                              int& page, const TPageCompute& compute = {});
+// The same over a project file's text already parsed; path names it in the messages.
+TSectionRead ReadProjectData(TStructure& s, TStructureKind kind, const TIniFile& project,
+                             const std::string& path, int& page, const TPageCompute& compute = {});
 
 // The record's part of ActivateForm: a fresh field set, then ReadProjectData.
 TSectionRead ActivateStructure(TStructure& s, TStructureKind kind, const std::string& path,

@@ -2,20 +2,17 @@
 // Qt-free: the windows call these on the record and then show the result.
 #pragma once
 
-#include "foundation/settings.h"
+#include "foundation/input_slots.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {
 
-// 10^-dp: the smallest step of a value shown with dp decimals.
-double DecimalStep(int dp);
-
-// The trapezoidal bottom width's lower bound that the side slopes allow: 0 with either
-// side slope not 0 (a triangle), else 10^-dp. Every derivation of the dependent bounds
-// and the side-slope exit rule take it from here.
-double TrapBottomWidthLower(const TStructure& s, int dp);
-// Trapezoidal, a side slope changed: the bottom width gets the lower bound above; with
-// both side slopes 0 a smaller width is raised to it.
+// Each rule sets the bounds the slot's record derives (foundation/input_slots.h), for
+// dp decimal places, and brings the value into them.
+// Trapezoidal, a side slope changed: the bottom width's lower bound (0 with either side
+// slope not 0, a triangle, else 10^-dp); with both side slopes 0 a smaller width is
+// raised to it.
 void TrapSideSlopeRule(TStructure& s, int dp);
 // Trapezoidal, the flow-line elevation changed: the water surface stays 10^-dp above it.
 void TrapFlowLineRule(TStructure& s, int dp);

@@ -1,31 +1,26 @@
-// The culvert windows' exit rules.
+// The culvert windows' exit rules, over the bounds the records derive.
 #include "inputs/culvert_ranges.h"
 
-#include "culverts/culvert_fields.h"
-#include "culverts/culvert_layout.h"
-#include "culverts/culvert_math.h"
-#include "inputs/channel_ranges.h"
+#include "foundation/input_slots.h"
 
 namespace zvr {
 
 void CulvertChartRule(TStructure& s, TStructureKind kind) {
-  const bool isPipe = kind == TStructureKind::Pipe;
-  const auto chart = static_cast<std::size_t>(isPipe ? pipe::kChart : box::kChart);
-  TDataField& scale = s.Inputs[static_cast<std::size_t>(isPipe ? pipe::kScale : box::kScale)];
-  const auto upper = ScaleUpperLimit(kind, culvert_detail::WholePart(s.Inputs[chart].Value));
+  const int slot = CulvertSlot(kind, pipe::kScale);
+  const auto upper = BoundValue(InputSlot(kind, slot).rangeUpper, s, kind, 0, IsMetric(s));
   if (!upper) return;
+  TDataField& scale = s.Inputs[static_cast<std::size_t>(slot)];
   scale.Upper = *upper;
   if (scale.Value > scale.Upper) scale.Value = scale.Upper;
 }
 
 void CulvertDownstreamInvertRule(TStructure& s, TStructureKind kind, int dp) {
-  const bool isPipe = kind == TStructureKind::Pipe;
-  const double down =
-      s.Inputs[static_cast<std::size_t>(isPipe ? pipe::kDownstreamInvert : box::kDownstreamInvert)]
-          .Value;
-  TDataField& up =
-      s.Inputs[static_cast<std::size_t>(isPipe ? pipe::kUpstreamInvert : box::kUpstreamInvert)];
-  up.Lower = down + DecimalStep(dp);
+  const int slot = CulvertSlot(kind, pipe::kUpstreamInvert);
+  // The rule that ties it to the downstream invert: the range update's, else the field set's.
+  const TInputSlot& input = InputSlot(kind, slot);
+  const TBound& rule = input.rangeLower.rule != TBoundRule::Kept ? input.rangeLower : input.lower;
+  TDataField& up = s.Inputs[static_cast<std::size_t>(slot)];
+  up.Lower = BoundValue(rule, s, kind, dp, IsMetric(s)).value_or(up.Lower);
   if (up.Value < up.Lower) up.Value = up.Lower;
 }
 

@@ -2,7 +2,7 @@
 // Qt-free: the windows call these on the record and then show the result.
 #pragma once
 
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {

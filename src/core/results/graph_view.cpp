@@ -59,7 +59,7 @@ std::optional<TGraphData> GraphDataFor(const TStructure& s, TStructureKind kind,
   if (!pageLayout.hasGraph || table == nullptr) return std::nullopt;
   // The axes may show a little more than the table: its finest column, and one decimal
   // more for a box than for a pipe.
-  const int dp = Settings().DecimalPlaces;
+  const int dp = s.DecimalPlaces;
   TGraphData data;
   data.RowCount = FilledTableRows(*table, s);
   if (IsChannel(kind)) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/settings.h"
+#include "foundation/structure_kind.h"
 #include "foundation/structure.h"
 
 namespace zvr {

@@ -9,9 +9,9 @@
 namespace zvr {
 
 namespace {
-std::string WithUnit(const std::string& caption, const std::string& unit) {
+std::string WithUnit(const std::string& caption, const std::string& unit, TUnitSystem units) {
   if (unit.empty()) return caption;
-  return caption + " (" + ConvertUnitLabel(unit, IsMetric()) + ")";
+  return caption + " (" + ConvertUnitLabel(unit, IsMetric(units)) + ")";
 }
 
 std::string CsvField(const std::string& text) {
@@ -24,7 +24,7 @@ std::string CsvField(const std::string& text) {
 // Its panels become the outputs and, on a page without a table, the columns of one row.
 
 TPageTable CollectPageTable(const TStructure& s, TStructureKind kind, int page) {
-  const int dp = Settings().DecimalPlaces;
+  const int dp = s.DecimalPlaces;
   const TStructureLayout& layout = StructureLayout(kind);
   TPageTable t;
   t.notes = s.ComputationNotes;
@@ -35,7 +35,7 @@ TPageTable CollectPageTable(const TStructure& s, TStructureKind kind, int page) 
     const TOutputField& out = s.Outputs[static_cast<std::size_t>(panel.outputSlot)];
     std::string caption(panel.caption);
     if (!caption.empty() && caption.back() == ':') caption.pop_back();
-    caption = WithUnit(caption, out.UnitLabel);
+    caption = WithUnit(caption, out.UnitLabel, s.Units);
     const int decimals = DecimalsFor(panel.decimals, dp);
     const double value = panel.column > 0 ? s.Table[static_cast<std::size_t>(panel.column)][1]
                                           : out.Value;

@@ -10,7 +10,9 @@
 #include <cmath>
 
 #include "foundation/errors.h"
+#include "foundation/log.h"
 #include "foundation/settings.h"
+#include "windows/qt_text.h"
 
 namespace zvr {
 
@@ -28,8 +30,6 @@ const QColor kBackground = Qt::white;
 constexpr double kLetterWidthInches = 8.5;  // the page the printer font sizes are made for
 
 int Trunc(double x) { return static_cast<int>(std::trunc(x)); }
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 int TextWidth(const QFont& font, const QPaintDevice* device, const QString& text) {
   return QFontMetrics(font, device).horizontalAdvance(text);
@@ -395,11 +395,11 @@ void DrawChart(QPainter& painter, const TGraph& graph, const TChartLayout& l,
   pen(Qt::black, 1);
 
   // 5 Diagnostics in debug mode.
-  if (Settings().DebugEnabled) {
+  if (LogSettings().DebugEnabled) {
     int y = plot.Top + 1;
     const int x = plot.Left + 2;
     const int lineHeight = TextHeight(l.Font, device);
-    if (Settings().DebugLevel == 1) {
+    if (LogSettings().DebugLevel == 1) {
       for (int w = 1; w <= kLineWidths; ++w) {
         text(x, y, QString::number(w), l.Font);
         pen(Qt::black, w);

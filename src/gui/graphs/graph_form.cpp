@@ -20,10 +20,12 @@
 #include <filesystem>
 
 #include "foundation/errors.h"
+#include "foundation/log.h"
 #include "foundation/scope_guard.h"
 #include "foundation/settings.h"
 #include "graphs/options_form.h"
 #include "windows/dialogs.h"
+#include "windows/qt_text.h"
 
 namespace zvr {
 
@@ -31,8 +33,6 @@ namespace {
 
 constexpr int kMinImageSide = 100, kMaxImageSide = 10000;  // pixels of an exported image
 const QSize kDefaultImageSize(1200, 800);
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::optional<TImageExport> AskImageExportDialog(QWidget* parent, const QString& proposed,
                                                  QSize initial) {
@@ -99,7 +99,7 @@ void TChartCanvas::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-TGraphForm::TGraphForm(const TGraphData& graphData, const TGraphHost& host, QWidget* parent)
+TGraphForm::TGraphForm(const TGraphData& graphData, const TWindowHost& host, QWidget* parent)
     : QWidget(parent), host_(host) {
   setObjectName("GraphForm");
   setWindowTitle(QStringLiteral("Graph"));
@@ -125,7 +125,7 @@ TGraphForm::TGraphForm(const TGraphData& graphData, const TGraphHost& host, QWid
   {
     Busy(true);
     const TScopeGuard busy([this] { Busy(false); });
-    ReadChartOptions(Settings().WorkingProjectFile, graph_);
+    ReadChartOptions(host_.Program->WorkingProjectFile, graph_);
   }
   stored_ = graph_.Options;
   if (host_.Printer != nullptr)
@@ -161,7 +161,8 @@ void TGraphForm::WriteOptions() {
     if (graph_.Options == stored_) return;
     Busy(true);
     const TScopeGuard busy([this] { Busy(false); });
-    if (WriteChartOptions(Settings().WorkingProjectFile, graph_.Options)) stored_ = graph_.Options;
+    if (WriteChartOptions(host_.Program->WorkingProjectFile, graph_.Options))
+      stored_ = graph_.Options;
   } catch (const std::exception& e) {
     ReportError(e, TMsgType::Error, "FormDestroy", "Graph", false);
   }
@@ -397,7 +398,7 @@ void TGraphForm::CancelMouseMode() {
 }
 
 void TGraphForm::PrintSetupClick() {
-  if (host_.PrinterSetup) host_.PrinterSetup();
+  if (host_.PrintSetup) host_.PrintSetup();
   if (graph_.Options.PrintPreview)
     Replot();
   else
@@ -438,7 +439,7 @@ void TGraphForm::PrintClick() {
     if (host_.SetMeter) host_.SetMeter(20);
     Resource(QStringLiteral("Printing"));
     printer.setDocName(QStringLiteral("ZVR"));
-    if (Settings().DebugLevel >= 5) return;  // a dry run: layout and meter, no document
+    if (LogSettings().DebugLevel >= 5) return;  // a dry run: layout and meter, no document
     QPainter painter;
     if (!painter.begin(&printer)) throw ZvrError("The printer could not start the document");
     DrawChart(painter, paper, layout, host_.SetMeter, 20);
@@ -512,8 +513,8 @@ void TGraphForm::ExportImageClick() {
 
 QString TGraphForm::ProposedImagePath() const {
   const std::string folder = host_.DialogFolder ? host_.DialogFolder(TFileKind::Image) : "";
-  const std::string name = ProposedFileName(Settings().ProjectFileName, graph_.Data.StructureName,
-                                            graph_.Data.PageName, "png");
+  const std::string name = ProposedFileName(host_.Program->ProjectFileName,
+                                            graph_.Data.StructureName, graph_.Data.PageName, "png");
   return Q((std::filesystem::path(folder) / name).string());
 }
 

@@ -18,6 +18,7 @@
 #include "files/dialog_files.h"
 #include "graphs/chart_drawing.h"
 #include "windows/help_context.h"
+#include "windows/window_host.h"
 
 namespace zvr {
 
@@ -27,22 +28,6 @@ class TGraphForm;
 // Help contexts of the graph window and its menus.
 inline constexpr int kGraphHelpContext = 300, kGraphFileHelpContext = 301,
                      kGraphOptionsHelpContext = 302;
-
-// What the graph window needs from the program around it.
-struct TGraphHost {
-  std::function<void(const QString&)> SetStatusLine;
-  std::function<void(const QString&)> SetResourceText;
-  std::function<void(bool)> SetBusy;
-  std::function<void(int)> SetMeter;     // the status bar's progress meter, 0 to 100
-  std::function<void(bool)> ShowMeter;
-  QPrinter* Printer = nullptr;           // the program's printer
-  std::function<void()> PrinterSetup;    // the printer set-up dialog
-  // Where a file dialog for kind opens (empty: the current folder), and the file chosen
-  // in one, whose folder the next dialog of that kind starts in.
-  std::function<std::string(TFileKind)> DialogFolder;
-  std::function<void(TFileKind, const std::string&)> FolderChosen;
-  QString ToolBarCaption;
-};
 
 // Where and how big an exported image is; the file's extension chooses PNG or SVG.
 struct TImageExport {
@@ -74,7 +59,7 @@ class TGraphForm : public QWidget {
   Q_OBJECT
  public:
   // OpenGraph: the graph of data, with the options of the working copy. Throws on failure.
-  TGraphForm(const TGraphData& data, const TGraphHost& host, QWidget* parent = nullptr);
+  TGraphForm(const TGraphData& data, const TWindowHost& host, QWidget* parent = nullptr);
   ~TGraphForm() override;
 
   // Commands.
@@ -136,7 +121,7 @@ class TGraphForm : public QWidget {
 
   TGraph graph_;
   TChartOptions stored_;  // as read from the working copy, or as last written to it
-  TGraphHost host_;
+  TWindowHost host_;
   TChartLayout layout_;
   TChartCanvas* canvas_ = nullptr;
   QToolBar* toolBar_ = nullptr;

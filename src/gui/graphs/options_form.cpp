@@ -17,12 +17,11 @@
 #include "foundation/text.h"
 #include "graphs/chart_drawing.h"
 #include "windows/help_context.h"
+#include "windows/qt_text.h"
 
 namespace zvr {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 void Hint(QWidget* widget, const QString& hint) {
   const auto bar = hint.indexOf(QLatin1Char('|'));

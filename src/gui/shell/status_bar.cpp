@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "foundation/files.h"
 #include "foundation/settings.h"
@@ -114,7 +115,7 @@ int ResourceInterval(int display) {
   return kDisplays[static_cast<std::size_t>(std::clamp(display, 0, 6))].interval;
 }
 
-QString ResourceText(int display) {
+QString ResourceText(int display, const QString& dataRange) {
   switch (display) {
     case kMemory:
       return QStringLiteral("Memory: %1 Kb").arg(AvailablePhysicalMemory() / 1024);
@@ -124,12 +125,13 @@ QString ResourceText(int display) {
     case kDateTime:
       return QLocale::c().toString(QDateTime::currentDateTime(),
                                    QStringLiteral("MMM-d-yy hh:mm:ss AP"));
-    case kDataRange: return QString::fromStdString(Settings().DataRangeText);
+    case kDataRange: return dataRange;
     default: return {};
   }
 }
 
-TBZStatus::TBZStatus(QStatusBar& bar) : QObject(&bar) {
+TBZStatus::TBZStatus(QStatusBar& bar, std::function<QString()> dataRange)
+    : QObject(&bar), dataRange_(std::move(dataRange)) {
   resource_ = new QLabel(&bar);
   resource_->setObjectName("ResourcePanel");
   resource_->setFixedWidth(std::max(
@@ -229,7 +231,7 @@ void TBZStatus::StopResourceTimer() {
   timerHasAction_ = false;
 }
 
-void TBZStatus::ShowResource() { SetResourceText(ResourceText(display_)); }
+void TBZStatus::ShowResource() { SetResourceText(ResourceText(display_, DataRange())); }
 
 void TBZStatus::SetResourceText(const QString& text) {
   WidenFor(text);

@@ -21,8 +21,8 @@ enum TResourceDisplay : int {
 
 // Refresh interval of a display, in milliseconds.
 int ResourceInterval(int display);
-// The text a display shows now.
-QString ResourceText(int display);
+// The text a display shows now; dataRange is the data-range display's.
+QString ResourceText(int display, const QString& dataRange);
 
 // The platform's stand-ins for the old free-resource percentages (see the .cpp).
 int FreeSystemPercent();
@@ -32,8 +32,9 @@ int FreeGdiPercent();
 class TBZStatus : public QObject {
   Q_OBJECT
  public:
-  // Builds the three parts into bar.
-  explicit TBZStatus(QStatusBar& bar);
+  // Builds the three parts into bar. dataRange gives the range of the input being edited
+  // (or of a page margin) whenever the data-range display is shown.
+  TBZStatus(QStatusBar& bar, std::function<QString()> dataRange);
 
   bool Busy = false;
   int BusyCount = 0;
@@ -50,6 +51,7 @@ class TBZStatus : public QObject {
   void ShowResource();
   QString ResourceShown() const { return resource_->text(); }
   void SetResourceText(const QString& text);
+  QString DataRange() const { return dataRange_ ? dataRange_() : QString(); }
   bool TimerActive() const { return timer_.isActive(); }
   int TimerInterval() const { return timer_.interval(); }
 
@@ -76,6 +78,7 @@ class TBZStatus : public QObject {
   QTimer timer_;
   bool timerHasAction_ = false;
   int display_ = kDataRange;
+  std::function<QString()> dataRange_;
 };
 
 }  // namespace zvr

@@ -26,9 +26,11 @@
 
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "foundation/settings.h"
 #include "results/text_lines.h"
 #include "windows/dialogs.h"
+#include "windows/qt_text.h"
 #include "windows/structure_form.h"
 
 namespace zvr {
@@ -43,8 +45,6 @@ constexpr int kDisplayPoints = 9;
 // Advances in pixels that differ by less than this are one width: hinting may round
 // them apart by a fraction.
 constexpr double kAdvanceTolerance = 0.01;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Whether the printable ASCII characters, " " to "~", all advance by one width in font:
 // what the columns of a report need. QFontInfo::fixedPitch() is false for some
@@ -147,8 +147,8 @@ std::optional<std::string> RealSaveDialog(QWidget* parent, const QString& title,
 
 }  // namespace
 
-TViewerForm::TViewerForm(TViewerHost& host, const QString& caption, const QStringList& reportNames,
-                         int reportFileCount)
+TViewerForm::TViewerForm(const TWindowHost& host, const QString& caption,
+                         const QStringList& reportNames, int reportFileCount)
     : host_(host), reportNames_(reportNames) {
   setObjectName("ViewerForm");
   setWindowTitle(caption);
@@ -195,7 +195,7 @@ TViewerForm::TViewerForm(TViewerHost& host, const QString& caption, const QStrin
 }
 
 TViewerForm::~TViewerForm() {
-  for (const std::string& file : reportFiles_) RemoveFile(file, Settings().DebugEnabled);
+  for (const std::string& file : reportFiles_) RemoveFile(file, LogSettings().DebugEnabled);
 }
 
 void TViewerForm::BuildMenus(const QStringList& reportNames) {
@@ -346,7 +346,7 @@ std::string TViewerForm::ProposedName(std::string_view extension) const {
   for (std::size_t i = 0; i < reportFiles_.size(); ++i)
     if (reportFiles_[i] == shown_ && static_cast<qsizetype>(i) < pageNames_.size())
       page = pageNames_[static_cast<qsizetype>(i)];
-  return ProposedFileName(Settings().ProjectFileName, structureName_.toStdString(),
+  return ProposedFileName(host_.Program->ProjectFileName, structureName_.toStdString(),
                           page.toStdString(), extension);
 }
 
@@ -391,7 +391,7 @@ void TViewerForm::Print() {
     if (answer == QMessageBox::Yes) ExportPdf();
     return;
   }
-  QPrinter& printer = host_.Printer();
+  QPrinter& printer = *host_.Printer;
   const QTextCursor cursor = text_->textCursor();
   bool selection = false;
   if (!AskPrint(printer, cursor.hasSelection(), selection)) return;
@@ -422,7 +422,7 @@ void TViewerForm::ExportPdf() {
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
   pdf.setOutputFileName(Q(*name));
-  pdf.setPageLayout(host_.Printer().pageLayout());
+  pdf.setPageLayout(host_.Printer->pageLayout());
   TTextPrintJob job = PrintJob();
   if (!FitToPage(pdf, lines_, job)) return;
   PrintLines(pdf, lines_, job, Q(*name));
@@ -478,16 +478,16 @@ bool TViewerForm::FitToPage(const QPrinter& printer, const std::vector<std::stri
 
 void TViewerForm::PrintLines(QPrinter& printer, const std::vector<std::string>& lines,
                              TTextPrintJob job, const QString& deviceName) {
-  TProgramSettings& s = Settings();
+  bool& cancel = host_.Cancel();
   printing_ = true;
-  s.CancelRequested = false;
+  cancel = false;
   host_.SetBusy(true);
   job.PageStarted = [this, deviceName](int page) {
     host_.SetStatusLine(QStringLiteral("Printing page %1 to %2").arg(page).arg(deviceName));
   };
-  job.StopRequested = [] {
+  job.StopRequested = [&cancel] {
     QApplication::processEvents();
-    return Settings().CancelRequested;
+    return cancel;
   };
   try {
     PrintTextLines(printer, lines, job);
@@ -495,7 +495,7 @@ void TViewerForm::PrintLines(QPrinter& printer, const std::vector<std::string>& 
     ReportError(error, TMsgType::Error, "PrintReport", "Print", true);
   }
   printing_ = false;
-  s.CancelRequested = false;
+  cancel = false;
   host_.SetStatusLine(QString());
   host_.SetBusy(false);
   if (closeAfterPrint_) QTimer::singleShot(0, this, [this] { Action("Close1")->trigger(); });
@@ -515,10 +515,10 @@ void TViewerForm::closeEvent(QCloseEvent* event) {
                                QMessageBox::Yes | QMessageBox::No)
           : QMessageBox::No;
   closeAfterPrint_ = answer == QMessageBox::Yes;
-  Settings().CancelRequested = closeAfterPrint_;
+  host_.Cancel() = closeAfterPrint_;
 }
 
-TViewerForm* OpenReportViewer(TViewerHost& host, const QString& caption,
+TViewerForm* OpenReportViewer(const TWindowHost& host, const QString& caption,
                               const QStringList& reportNames) {
   TViewerForm* viewer = nullptr;
   try {
@@ -533,7 +533,7 @@ TViewerForm* OpenReportViewer(TViewerHost& host, const QString& caption,
   return viewer;
 }
 
-TViewerForm* OpenLogViewer(TViewerHost& host, const QString& caption) {
+TViewerForm* OpenLogViewer(const TWindowHost& host, const QString& caption) {
   TViewerForm* viewer = nullptr;
   try {
     viewer = new TViewerForm(host, caption, {}, 0);

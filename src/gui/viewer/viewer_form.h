@@ -24,35 +24,9 @@
 #include "viewer/page_setup.h"
 #include "viewer/text_printer.h"
 #include "windows/help_context.h"
+#include "windows/window_host.h"
 
 namespace zvr {
-
-// How a child window that takes over the main window's menus and toolbar is shown.
-struct TTakeOver {
-  bool HideView = false;  // the main window's "&View" is hidden too (the graph window)
-};
-
-// What the viewer needs of the main window.
-class TViewerHost {
- public:
-  virtual void SetBusy(bool on) = 0;
-  virtual void SetStatusLine(const QString& text) = 0;
-  virtual void SetResourceText(const QString& text) = 0;
-  // The printer chosen at start-up, shared by every print job, and its set-up dialog.
-  virtual QPrinter& Printer() = 0;
-  virtual void PrintSetup() = 0;
-  virtual TPageSetup& PageSetup() = 0;
-  // Where a file dialog for kind opens, and the file chosen in one, whose folder the
-  // next dialog of that kind starts in.
-  virtual std::string DialogFolder(TFileKind kind) const = 0;
-  virtual void FolderChosen(TFileKind kind, const std::string& file) = 0;
-  // Shows child maximised as a child window; while it is active its menus take the
-  // place of the main window's (see THydraulicsForm::TakeOver).
-  virtual void TakeOver(QWidget& child, const QList<QMenu*>& menus, TTakeOver mode) = 0;
-
- protected:
-  ~TViewerHost() = default;
-};
 
 class TViewerForm : public QWidget {
   Q_OBJECT
@@ -60,7 +34,7 @@ class TViewerForm : public QWidget {
   // caption: the toolbar caption; reportNames: one "&View" item per name (a channel's
   // pages), none for a culvert report or the log. reportFileCount temporary files are
   // made (none for the log). Throws ZvrError when a file cannot be made.
-  TViewerForm(TViewerHost& host, const QString& caption, const QStringList& reportNames,
+  TViewerForm(const TWindowHost& host, const QString& caption, const QStringList& reportNames,
               int reportFileCount);
   // Deletes every report file (logging a failure in debug mode).
   ~TViewerForm() override;
@@ -140,7 +114,7 @@ class TViewerForm : public QWidget {
   std::optional<std::string> AskSaveName(TFileKind kind, const QString& title,
                                          const QString& filter, const QString& suffix);
 
-  TViewerHost& host_;
+  TWindowHost host_;
   QStringList reportNames_;
   QString structureName_;
   QStringList pageNames_;  // by report file
@@ -168,10 +142,10 @@ class TViewerForm : public QWidget {
 // The viewer of a structure's reports, with caption " Report ": created and shown
 // through the host, or nullptr after the failure was reported ("CreateReport",
 // "Viewer", with a message box).
-TViewerForm* OpenReportViewer(TViewerHost& host, const QString& caption,
+TViewerForm* OpenReportViewer(const TWindowHost& host, const QString& caption,
                               const QStringList& reportNames);
 // The viewer of the log snapshot, caption " Message Log ", no report files; the caller
 // shows the snapshot with ShowFile. nullptr after a reported failure ("CreateViewer").
-TViewerForm* OpenLogViewer(TViewerHost& host, const QString& caption);
+TViewerForm* OpenLogViewer(const TWindowHost& host, const QString& caption);
 
 }  // namespace zvr

@@ -10,9 +10,9 @@
 
 namespace zvr {
 
-TChannelForm::TChannelForm(TStructureKind kind, TStructure& s, TWindowHost& host,
+TChannelForm::TChannelForm(TStructureKind kind, TSession& session, const TWindowHost& host,
                            QWidget* parent)
-    : TStructureWindow(kind, s, host, parent) {
+    : TStructureWindow(kind, session, host, parent) {
   for (QWidget* widget : EntryWidgets()) {
     if (qobject_cast<QLabel*>(widget) != nullptr && kind != TStructureKind::Trapezoidal) continue;
     widget->installEventFilter(this);
@@ -24,7 +24,7 @@ TChannelForm::TChannelForm(TStructureKind kind, TStructure& s, TWindowHost& host
 void TChannelForm::TabSet1Click(int page) {
   if (page == CurrentPage() || page < 0 || page > 3) return;
   const auto trace = DebugScope(DebugOn(0), "TabSet1Click", true);
-  Settings().DataRangeText.clear();
+  LeaveInput(session_);
   host_.SetBusy(true);
   const TScopeGuard idle([this] { host_.SetBusy(false); });
   SetTableVisible(page, false);
@@ -33,13 +33,13 @@ void TChannelForm::TabSet1Click(int page) {
   UpdateOutputData(page, true);
   SetTableVisible(page, true);
   ShowPage(page);
-  if (TResultTable* table = Table(page)) host_.AdjustTable(*table);
+  if (TResultTable* table = Table(page)) FitColumns(*table);
 }
 
 bool TChannelForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-    Settings().CancelRequested = true;
+    session_.CancelRequested = true;
   if (event->type() == QEvent::MouseButtonPress && !destroying_ && qobject_cast<QLabel*>(watched))
     Guarded("UpdateOutputFields", "Compute", [&] { UpdateOutputFields(); });
   return TStructureWindow::eventFilter(watched, event);

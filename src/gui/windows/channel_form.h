@@ -16,7 +16,7 @@ class TChannelForm : public TStructureWindow {
   TResultTable& ProfileTable() { return *Table(3); }
 
  protected:
-  TChannelForm(TStructureKind kind, TStructure& s, TWindowHost& host, QWidget* parent);
+  TChannelForm(TStructureKind kind, TSession& session, const TWindowHost& host, QWidget* parent);
 
   // The window sees Esc before its fields and tables do; on the trapezoidal window a
   // click on an output panel brings the results up to date.
@@ -26,22 +26,20 @@ class TChannelForm : public TStructureWindow {
 class TMDITrapForm : public TChannelForm {
   Q_OBJECT
  public:
-  TMDITrapForm(TStructure& s, TWindowHost& host, QWidget* parent = nullptr);
+  TMDITrapForm(TSession& session, const TWindowHost& host, QWidget* parent = nullptr);
   ~TMDITrapForm() override;
 
  protected:
-  void ExitRule(int page, TEntryField& field) override;
   void ShowEntryError(TEntryField& field, TEntryError error) override;
 };
 
 class TMDICircForm : public TChannelForm {
   Q_OBJECT
  public:
-  TMDICircForm(TStructure& s, TWindowHost& host, QWidget* parent = nullptr);
+  TMDICircForm(TSession& session, const TWindowHost& host, QWidget* parent = nullptr);
   ~TMDICircForm() override;
 
  protected:
-  void ExitRule(int page, TEntryField& field) override;
   void ShowEntryError(TEntryField& field, TEntryError error) override;
 };
 

@@ -1,28 +1,19 @@
-// The circular channel window: its fields, the water-surface rule, and the entry
-// layer's error box.
+// The circular channel window and the entry layer's error box.
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "channels/channel_fields.h"
 #include "channels/channel_layout.h"
 #include "windows/channel_form.h"
-#include "inputs/channel_ranges.h"
 #include "windows/dialogs.h"
 
 namespace zvr {
 
-TMDICircForm::TMDICircForm(TStructure& s, TWindowHost& host, QWidget* parent)
-    : TChannelForm(TStructureKind::Circular, s, host, parent) {}
+TMDICircForm::TMDICircForm(TSession& session, const TWindowHost& host, QWidget* parent)
+    : TChannelForm(TStructureKind::Circular, session, host, parent) {}
 
 TMDICircForm::~TMDICircForm() {
   DeactivateOnDestruction();
   if (DebugTraceOn(0)) WriteDebugLine("  Freed");
-}
-
-void TMDICircForm::ExitRule(int page, TEntryField& field) {
-  if (page != kProfilePage || (field.Tag() != circ::kFlowLine && field.Tag() != circ::kDiameter)) return;
-  CircWaterSurfaceRule(s_, Dp());
-  ApplyFieldLimits(circ::kWaterSurface);
-  ShowFieldValue(circ::kWaterSurface);
 }
 
 void TMDICircForm::ShowEntryError(TEntryField& field, TEntryError error) {

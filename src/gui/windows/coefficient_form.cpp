@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/settings.h"
+
 namespace zvr {
 
 namespace {
@@ -67,8 +69,8 @@ TCoefficientFormRunner& CoefficientFormRunner() {
 }
 
 TCoefficientForm::TCoefficientForm(TSelectKind request, TStructureKind caller,
-                                   QWidget* parent)
-    : QDialog(parent), request_(request), caller_(caller) {
+                                   const std::string& workingCopy, QWidget* parent)
+    : QDialog(parent), request_(request), caller_(caller), workingCopy_(workingCopy) {
   setObjectName("CoefficientForm");
   setWindowTitle(QStringLiteral("Coefficients Table"));  // no request: no panel
   auto* layout = new QVBoxLayout(this);
@@ -86,7 +88,6 @@ TCoefficientForm::TCoefficientForm(TSelectKind request, TStructureKind caller,
   buttons->addWidget(cancel_);
   layout->addLayout(buttons);
 
-  const std::string& workingCopy = Settings().WorkingProjectFile;
   QWidget* shown = nullptr;
   switch (request_) {
     case TSelectKind::ManningN:
@@ -273,7 +274,7 @@ void TCoefficientForm::ShowEntrance() {
 
 int TCoefficientForm::Execute() {
   const int result = CoefficientFormRunner()(*this);
-  const std::string& workingCopy = Settings().WorkingProjectFile;
+  const std::string& workingCopy = workingCopy_;
   switch (request_) {
     case TSelectKind::ManningN: WriteManningChoice(manning_, workingCopy); break;
     case TSelectKind::ChartScale: WriteChartChoice(chart_, workingCopy); break;

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "coefficients/coefficient_choice.h"
 
@@ -20,9 +21,10 @@ namespace zvr {
 class TCoefficientForm : public QDialog {
   Q_OBJECT
  public:
-  // Reads the remembered choice of the request from the working copy
-  // (Settings().WorkingProjectFile). Throws ZvrError when that file cannot be read.
-  TCoefficientForm(TSelectKind request, TStructureKind caller, QWidget* parent = nullptr);
+  // Reads the remembered choice of the request from the working copy (workingCopy, kept
+  // for Execute). Throws ZvrError when that file cannot be read.
+  TCoefficientForm(TSelectKind request, TStructureKind caller, const std::string& workingCopy,
+                   QWidget* parent = nullptr);
 
   // Shows the dialog modally (through CoefficientFormRunner), then writes the choice to
   // the working copy, after OK and Cancel alike. The modal result.
@@ -65,6 +67,7 @@ class TCoefficientForm : public QDialog {
 
   TSelectKind request_;
   TStructureKind caller_;
+  std::string workingCopy_;
   TManningChoice manning_;
   TChartChoice chart_;
   TEntranceChoice entrance_;

@@ -4,14 +4,14 @@
 #include "culverts/culvert_layout.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
-#include "inputs/culvert_ranges.h"
+#include "foundation/settings.h"
 #include "windows/dialogs.h"
 
 namespace zvr {
 
-TCulvertForm::TCulvertForm(TStructureKind kind, TStructure& s, TWindowHost& host,
+TCulvertForm::TCulvertForm(TStructureKind kind, TSession& session, const TWindowHost& host,
                            QWidget* parent)
-    : TStructureWindow(kind, s, host, parent) {
+    : TStructureWindow(kind, session, host, parent) {
   // Unlike the channel windows, a culvert window does not see its controls' keys first:
   // only an Esc that reaches the window itself counts.
   connect(&TabSet(), &QTabBar::tabBarClicked, this,
@@ -21,33 +21,18 @@ TCulvertForm::TCulvertForm(TStructureKind kind, TStructure& s, TWindowHost& host
 // The current culvert writes its section at the end only with AutoSave on; the working
 // copy otherwise keeps what the last deactivation wrote.
 TCulvertForm::~TCulvertForm() {
-  if (Settings().AutoSave) DeactivateOnDestruction();
+  if (host_.Program->AutoSave) DeactivateOnDestruction();
   if (DebugTraceOn(0)) WriteDebugLine("  Freed");
 }
 
 void TCulvertForm::TabSet1Click() { ShowTitle(); }
 
-void TCulvertForm::ExitRule(int, TEntryField& field) {
-  const bool isPipe = Kind() == TStructureKind::Pipe;
-  if (field.Tag() == (isPipe ? pipe::kChart : box::kChart)) {
-    CulvertChartRule(s_, Kind());
-    const int scale = isPipe ? pipe::kScale : box::kScale;
-    ApplyFieldLimits(scale);
-    ShowFieldValue(scale);
-  } else if (field.Tag() == (isPipe ? pipe::kDownstreamInvert : box::kDownstreamInvert)) {
-    CulvertDownstreamInvertRule(s_, Kind(), Dp());
-    const int upstream = isPipe ? pipe::kUpstreamInvert : box::kUpstreamInvert;
-    ApplyFieldLimits(upstream);
-    ShowFieldValue(upstream);
-  }
-}
-
 void TCulvertForm::ShowEntryError(TEntryField& field, TEntryError error) {
   ShowMessage(this, TBoxKind::Error, QStringLiteral("ZVR"), EntryErrorMessage(field, error));
 }
 
-TMDIPipeForm::TMDIPipeForm(TStructure& s, TWindowHost& host, QWidget* parent)
-    : TCulvertForm(TStructureKind::Pipe, s, host, parent) {}
+TMDIPipeForm::TMDIPipeForm(TSession& session, const TWindowHost& host, QWidget* parent)
+    : TCulvertForm(TStructureKind::Pipe, session, host, parent) {}
 
 void TMDIPipeForm::resizeEvent(QResizeEvent* event) {
   host_.SetBusy(true);
@@ -55,7 +40,7 @@ void TMDIPipeForm::resizeEvent(QResizeEvent* event) {
   TCulvertForm::resizeEvent(event);
 }
 
-TMDIBoxForm::TMDIBoxForm(TStructure& s, TWindowHost& host, QWidget* parent)
-    : TCulvertForm(TStructureKind::Box, s, host, parent) {}
+TMDIBoxForm::TMDIBoxForm(TSession& session, const TWindowHost& host, QWidget* parent)
+    : TCulvertForm(TStructureKind::Box, session, host, parent) {}
 
 }  // namespace zvr

@@ -18,17 +18,16 @@ class TCulvertForm : public TStructureWindow {
   TResultTable& PerformanceTable() { return *Table(0); }
 
  protected:
-  TCulvertForm(TStructureKind kind, TStructure& s, TWindowHost& host, QWidget* parent);
+  TCulvertForm(TStructureKind kind, TSession& session, const TWindowHost& host, QWidget* parent);
 
   // The chart and downstream-invert rules; the count's rows are the machinery's.
-  void ExitRule(int page, TEntryField& field) override;
   void ShowEntryError(TEntryField& field, TEntryError error) override;
 };
 
 class TMDIPipeForm : public TCulvertForm {
   Q_OBJECT
  public:
-  TMDIPipeForm(TStructure& s, TWindowHost& host, QWidget* parent = nullptr);
+  TMDIPipeForm(TSession& session, const TWindowHost& host, QWidget* parent = nullptr);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -37,7 +36,7 @@ class TMDIPipeForm : public TCulvertForm {
 class TMDIBoxForm : public TCulvertForm {
   Q_OBJECT
  public:
-  TMDIBoxForm(TStructure& s, TWindowHost& host, QWidget* parent = nullptr);
+  TMDIBoxForm(TSession& session, const TWindowHost& host, QWidget* parent = nullptr);
 };
 
 }  // namespace zvr

@@ -112,14 +112,17 @@ void TEntryField::focusOutEvent(QFocusEvent* event) {
 
 bool TEntryField::Commit() { return !isModified() || Leave(); }
 
+// A changed text is read once here; the window takes the number from ExitValue.
 bool TEntryField::Leave() {
-  if (!isModified() || IsValid()) {
+  double value = 0;
+  const bool number = isModified() && ReadValue(value);
+  if (!isModified() || (number && WithinRange(value, lower_, upper_))) {
+    exitValue_ = value;
     SetErrorLook(false);
     emit exited(this);
     return true;
   }
-  double value = 0;
-  const TEntryError error = ReadValue(value) ? TEntryError::OutOfRange : TEntryError::NotANumber;
+  const TEntryError error = number ? TEntryError::OutOfRange : TEntryError::NotANumber;
   SetErrorLook(true);
   // Back into the field once the focus change that is under way has ended.
   QTimer::singleShot(0, this, [this, error] {

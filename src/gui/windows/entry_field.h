@@ -53,6 +53,8 @@ class TEntryField : public QLineEdit {
   // The text is a number within the range.
   bool IsValid() const;
   bool InError() const { return inError_; }
+  // The number a changed text gave when the field was last left with it (exited).
+  double ExitValue() const { return exitValue_; }
   // The exit handling without a focus change, for a command about to use the record: a
   // changed acceptable text is taken (exited), an unacceptable one is reported as on
   // leaving. False only in the second case.
@@ -83,6 +85,7 @@ class TEntryField : public QLineEdit {
   QString caption_;
   QString unit_;
   bool inError_ = false;
+  double exitValue_ = 0;
 };
 
 }  // namespace zvr

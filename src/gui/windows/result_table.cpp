@@ -1,14 +1,20 @@
 // Result tables.
 #include "windows/result_table.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
+#include "foundation/log.h"
+#include "foundation/scope_guard.h"
+#include "foundation/settings.h"
 #include "foundation/text.h"
 
 namespace zvr {
@@ -166,6 +172,65 @@ int TResultTable::CellsWidth(int headerHeight) const {
                                                    verticalScrollBar())
                             : 0;
   return std::max(0, width() - frame - rowNumbers - bar);
+}
+
+void TResultTable::FitColumns(const TWindowHost& host,
+                              const std::function<void(bool resume)>& redraw) {
+  if (AdjustTag == 1) return;
+  if (!window()->isVisible()) {
+    // Before the main window is first shown (start-up on a table page) the table has no
+    // width of its own yet; fit it as soon as the window is on the screen.
+    QTimer::singleShot(0, this, [this, host, redraw] {
+      if (window()->isVisible() && isVisible()) FitColumns(host, redraw);
+    });
+    return;
+  }
+  const auto debug = DebugScope(LogSettings().DebugEnabled, "AdjustTable", true);
+  bool& cancel = host.Cancel();  // Esc stops the fitting
+  cancel = false;
+  host.SetBusy(true);
+  setCursor(Qt::WaitCursor);
+  button_.hide();
+  redraw(false);
+  const bool wasVisible = isVisible();
+  hide();
+  const TScopeGuard restore([&] {
+    AdjustTag = 1;
+    PlaceAdjustButton();
+    button_.show();
+    unsetCursor();
+    host.SetStatusLine(QString());
+    host.SetBusy(false);
+    setVisible(wasVisible);
+    redraw(true);
+  });
+
+  const int columns = model_.columnCount() + 1;  // with the row-number column
+  // Fitted columns have the taller heading row; the width is that of the cells under it,
+  // inside any vertical scroll bar the rows need.
+  const double h = horizontalHeader()->height();
+  const bool tall = ColumnFit == TColumnFit::Fitted;
+  int w = CellsWidth(tall ? static_cast<int>(h) : static_cast<int>(std::nearbyint(h * 1.5))) /
+          (columns - 1);
+  // Columns that fit the window as it is now are doubled; any others (the first fitting,
+  // doubled ones, or ones fitted before the window changed size) are fitted.
+  bool shrink = tall;
+  for (int c = 0; c < columns - 1; ++c)
+    if (columnWidth(c) != w) shrink = false;
+  if (shrink) w *= 2;
+  for (int c = 1; c < columns; ++c) {
+    host.SetStatusLine(
+        QStringLiteral("Resizing columns width... %1 of %2").arg(c).arg(columns - 1));
+    setColumnWidth(c - 1, w);
+    QApplication::processEvents();
+    if (cancel) return;
+  }
+  host.SetStatusLine(QStringLiteral("Resizing rows height... "));
+  if (shrink)
+    horizontalHeader()->setFixedHeight(static_cast<int>(std::nearbyint(h / 1.5)));
+  else if (!tall)
+    horizontalHeader()->setFixedHeight(static_cast<int>(std::nearbyint(h * 1.5)));
+  ColumnFit = shrink ? TColumnFit::Doubled : TColumnFit::Fitted;
 }
 
 void TResultTable::KeepFitted() {

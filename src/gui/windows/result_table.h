@@ -8,8 +8,10 @@
 #include <QTableView>
 #include <QToolButton>
 #include <array>
+#include <functional>
 
 #include "foundation/structure.h"
+#include "windows/window_host.h"
 
 namespace zvr {
 
@@ -45,6 +47,12 @@ class TResultTable : public QTableView {
   QToolButton& AdjustButton() { return button_; }
   int Tag() const { return tag_; }     // which table of its window (the page)
   int AdjustTag = 0;                   // 1: fitted and not changed since
+  // The "Adjust table" button: fits the columns to the window, or doubles columns that
+  // fit it already, with the busy light and a count on the status line; Esc (the host's
+  // Cancel()) stops it. Nothing when AdjustTag is 1. A table whose window is not on the
+  // screen yet is fitted once it is. redraw suspends (false) and resumes (true) the
+  // table's repainting meanwhile.
+  void FitColumns(const TWindowHost& host, const std::function<void(bool resume)>& redraw);
   // What the last column fitting that ran to its end did.
   enum class TColumnFit { Free, Fitted, Doubled };
   TColumnFit ColumnFit = TColumnFit::Free;

@@ -27,13 +27,13 @@ std::pair<const char*, const char*> ClickReport(TSelectKind request) {
 
 }  // namespace
 
-TSelectButton::TSelectButton(const TSelectLayout& def, TStructureKind caller, TStructure& s,
+TSelectButton::TSelectButton(const TSelectLayout& def, TStructureKind caller, TSession& session,
                              TEntryField& field, TEntryField* scale, TSelectWindow window,
                              QWidget* parent)
     : QPushButton(QStringLiteral("Select"), parent),
       def_(def),
       caller_(caller),
-      s_(s),
+      session_(session),
       field_(&field),
       scale_(scale),
       window_(std::move(window)) {
@@ -82,7 +82,7 @@ void TSelectButton::Select() {
   exited_ = false;
   TEntryField& target = scale_ != nullptr ? *scale_ : *field_;
   try {
-    TCoefficientForm form(def_.kind, caller_, window());
+    TCoefficientForm form(def_.kind, caller_, window_.WorkingCopy, window());
     if (form.Execute() == QDialog::Accepted) {
       switch (def_.kind) {
         case TSelectKind::ManningN:
@@ -110,7 +110,7 @@ void TSelectButton::Select() {
 }
 
 void TSelectButton::Store(TEntryField& field, double value) {
-  s_.Inputs[static_cast<std::size_t>(field.Tag())].Value = value;
+  session_.Record.Inputs[static_cast<std::size_t>(field.Tag())].Value = value;
   field.SetValue(value);
   if (window_.Stored) window_.Stored(field);
   field.setModified(true);
@@ -133,14 +133,14 @@ void TSelectButton::focusOutEvent(QFocusEvent* event) {
 
 void TSelectButton::ButtonExit() {
   if (!FieldsModified()) return;
-  Settings().DataRangeText.clear();
-  if (Settings().AutoCompute) {
+  LeaveInput(session_);
+  if (session_.AutoCompute) {
     // The click stored the value in the record: the field's text is not read again.
     if (window_.Recompute) window_.Recompute();
     for (TEntryField* field : {field_.data(), scale_.data()})
       if (field != nullptr) field->setModified(false);
   } else {
-    Settings().RecomputeNeeded = true;
+    session_.Record.RecomputeNeeded = true;
   }
 }
 

@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <string>
 
 #include "coefficients/coefficient_choice.h"
 #include "foundation/structure.h"
 #include "foundation/structure_layout.h"
+#include "session/session.h"
 #include "windows/entry_field.h"
 
 namespace zvr {
@@ -23,6 +25,8 @@ struct TSelectWindow {
   std::function<void(TEntryField& field)> Stored;
   // UpdateOutputData of the current page, forced.
   std::function<void()> Recompute;
+  // The working copy, where the coefficient dialog finds and keeps its choice.
+  std::string WorkingCopy;
 };
 
 class TSelectButton : public QPushButton {
@@ -31,7 +35,7 @@ class TSelectButton : public QPushButton {
   // def: the button's description (name, request, hint, help context, chart base).
   // field: the field of def's slot; scale: the field of its second slot (the chart
   // button's scale), else nullptr.
-  TSelectButton(const TSelectLayout& def, TStructureKind caller, TStructure& s,
+  TSelectButton(const TSelectLayout& def, TStructureKind caller, TSession& session,
                 TEntryField& field, TEntryField* scale, TSelectWindow window, QWidget* parent);
 
   TSelectKind Request() const { return def_.kind; }
@@ -56,7 +60,7 @@ class TSelectButton : public QPushButton {
 
   const TSelectLayout& def_;
   TStructureKind caller_;
-  TStructure& s_;
+  TSession& session_;
   // The fields are the window's; whichever of them goes first, the button outlives it safely.
   QPointer<TEntryField> field_;
   QPointer<TEntryField> scale_;

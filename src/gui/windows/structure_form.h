@@ -1,6 +1,6 @@
-// What the main window and a structure window ask of each other. The main window calls
-// a structure window through TStructureForm without knowing its kind; the windows call
-// the main window's services through TWindowHost.
+// What the main window asks of a structure window: it calls one through TStructureForm
+// without knowing its kind. The windows call the main window's services through
+// TWindowHost (windows/window_host.h).
 #pragma once
 
 #include <QAction>
@@ -10,25 +10,9 @@
 #include <string>
 
 #include "foundation/settings.h"
+#include "windows/window_host.h"
 
 namespace zvr {
-
-class TResultTable;
-
-class TWindowHost {
- public:
-  virtual void SetBusy(bool on) = 0;
-  virtual void SetStatusLine(const QString& text) = 0;
-  virtual void EnableMainMenus(bool on) = 0;
-  // Fits the table's columns to the window or doubles them (the "Adjust table" button).
-  virtual void AdjustTable(TResultTable& table) = 0;
-  virtual void SetTitlePanel(const QString& text) = 0;
-  // Shows DataRangeText in the resource panel at once, whatever the panel's display.
-  virtual void ShowDataRange() = 0;
-
- protected:
-  ~TWindowHost() = default;
-};
 
 class TStructureForm : public QWidget {
   Q_OBJECT
@@ -47,8 +31,6 @@ class TStructureForm : public QWidget {
   virtual void ResetData() = 0;
   virtual void ChangeUnits() = 0;
   virtual void UpdateDecimalPlaces() = 0;
-  // Counted suspension (resume false) and resumption (resume true) of a table's repainting.
-  virtual void SetTableRedrawMode(TResultTable& table, bool resume) = 0;
   // The page shown (0 to 3 for a channel; a culvert has page 0 only).
   virtual int CurrentPage() const { return 0; }
 };

@@ -23,6 +23,7 @@
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/project_sections.h"
+#include "foundation/settings.h"
 #include "foundation/text.h"
 #include "foundation/units.h"
 #include "inputs/activation.h"
@@ -97,9 +98,13 @@ class TPageScroll : public QScrollArea {
 };
 }  // namespace
 
-TStructureWindow::TStructureWindow(TStructureKind kind, TStructure& s, TWindowHost& host,
+TStructureWindow::TStructureWindow(TStructureKind kind, TSession& session, const TWindowHost& host,
                                    QWidget* parent)
-    : TStructureForm(parent), s_(s), host_(host), layout_(StructureLayout(kind)) {
+    : TStructureForm(parent),
+      session_(session),
+      s_(session.Record),
+      host_(host),
+      layout_(StructureLayout(kind)) {
   const auto trace = DebugScope(DebugOn(0), "FormCreate", true);
   setObjectName(QString::fromLatin1(layout_.objectName));
   setWindowTitle(StructureName());
@@ -137,7 +142,6 @@ QString TStructureWindow::PageCaption(int page) const {
   return QString::fromLatin1(layout_.pages[static_cast<std::size_t>(page)].caption);
 }
 
-int TStructureWindow::Dp() const { return Settings().DecimalPlaces; }
 
 // A page: the inputs, the results and the notes in an area that scrolls when the window is
 // small, and below it the page's table, which takes the remaining height.
@@ -308,7 +312,7 @@ void TStructureWindow::AdjustButtonClick(TResultTable& table) {
       if (count != nullptr) count->setEnabled(true);
       table.AdjustButton().setEnabled(true);
     });
-    Guarded("TBLBtnAdjClick", "Adjust table", [&] { host_.AdjustTable(table); });
+    Guarded("TBLBtnAdjClick", "Adjust table", [&] { FitColumns(table); });
     table.setFocus(Qt::OtherFocusReason);
   }
 }
@@ -357,6 +361,7 @@ void TStructureWindow::ShowTitle() {
 
 void TStructureWindow::ShowPage(int page) {
   page_ = page;
+  if (current_) session_.Page = page;
   const QSignalBlocker block(tabs_);
   tabs_->setCurrentIndex(page_);
   pages_->setCurrentIndex(page_);
@@ -379,10 +384,13 @@ void TStructureWindow::ActivateForm() {
       DebugScope(DebugOn(0), "ActivateForm(" + std::string(layout_.shortName) + ")", true);
   for (TResultTable* table : tables_)
     while (table != nullptr && table->RedrawCount() > 0) table->SetRedrawMode(true);
+  session_.Kind = Kind();
+  session_.Page = page_;
+  session_.OnChange = [this](const TSessionChange& change) { ShowChange(change); };
   InitStructureFields(s_, Kind());
   current_ = true;
   EnablePageKeys(true);
-  ReadProjectData(Settings().WorkingProjectFile);
+  ReadProjectData(host_.Program->WorkingProjectFile);
   ShowTitle();
   show();
 }
@@ -415,10 +423,10 @@ void TStructureWindow::DeactivateForm() {
   EnablePageKeys(false);
   {
     const TScopeGuard disable([this] {
-      Settings().DataRangeText.clear();
+      LeaveInput(session_);
       setEnabled(false);
     });
-    WriteProjectData(Settings().WorkingProjectFile);
+    WriteProjectData(host_.Program->WorkingProjectFile);
   }
   if (Kind() == TStructureKind::Circular && DebugTraceOn(0)) WriteDebugLine("  InActive");
 }
@@ -448,7 +456,7 @@ void TStructureWindow::ReadProjectData(const std::string& path) {
       // No file, or a value that did not convert (reported): the record holds the field
       // set's defaults and whatever was read before the failure. Show and compute those,
       // so that the window never shows values the record does not hold.
-      Settings().RecomputeNeeded = true;
+      s_.RecomputeNeeded = true;
       Computing(page, [&] { zvr::UpdateDecimalPlaces(s_, Kind(), page); });
     }
   }
@@ -462,13 +470,13 @@ void TStructureWindow::ReadProjectData(const std::string& path) {
     ApplyInputLimits(page_);
     ShowResults(page_);
   }
-  if (TResultTable* table = Table(page_)) host_.AdjustTable(*table);
+  if (TResultTable* table = Table(page_)) FitColumns(*table);
 }
 
 void TStructureWindow::ShowChangedValues(const std::string& path, const TSectionRead& read) {
   if (read.Changed.empty()) return;
   // The working copy stands for the project the user opened.
-  const TProgramSettings& settings = Settings();
+  const TProgramSettings& settings = *host_.Program;
   const std::string file = path == settings.WorkingProjectFile && HasNoWildcard(settings.ProjectFileName)
                                ? settings.ProjectFileName
                                : path;
@@ -486,7 +494,7 @@ void TStructureWindow::WriteProjectData(const std::string& path) {
 }
 
 void TStructureWindow::UpdateOutputData(int page, bool force) {
-  if (!force && !Settings().RecomputeNeeded) return;
+  if (!force && !s_.RecomputeNeeded) return;
   Computing(page, [&] { ComputeStructurePage(s_, Kind(), page); });
 }
 
@@ -497,7 +505,7 @@ void TStructureWindow::Computing(int page, const std::function<void()>& operatio
   host_.SetStatusLine(QStringLiteral("Computation in progress..."));
   const TScopeGuard done([this] {
     host_.SetStatusLine(QString());
-    Settings().RecomputeNeeded = false;
+    s_.RecomputeNeeded = false;
     UpdateStaleLook();
   });
   const auto resume = Suspended(Table(page));
@@ -544,7 +552,7 @@ QWidget* TStructureWindow::ScrollArea(int page) const {
 }
 
 void TStructureWindow::UpdateStaleLook() {
-  const bool stale = current_ && Settings().RecomputeNeeded;
+  const bool stale = current_ && s_.RecomputeNeeded;
   if (stale == stale_) return;
   stale_ = stale;
   const QPalette normal = palette();
@@ -560,7 +568,7 @@ void TStructureWindow::UpdateStaleLook() {
 }
 
 void TStructureWindow::FillPanels(int page) {
-  const int dp = Dp();
+  const int dp = s_.DecimalPlaces;
   for (const auto& p : panels_) {
     if (p.def->page != page) continue;
     const double value = p.def->column > 0
@@ -593,7 +601,7 @@ void TStructureWindow::UpdateOutputLabels(int page) {
   for (const auto& p : panels_) {
     if (p.def->page != page) continue;
     const TOutputField& out = s_.Outputs[static_cast<std::size_t>(p.def->outputSlot)];
-    p.label->setText(QString::fromStdString(ConvertUnitLabel(out.UnitLabel, IsMetric()) + "  " +
+    p.label->setText(QString::fromStdString(ConvertUnitLabel(out.UnitLabel, IsMetric(s_)) + "  " +
                                             out.Note));
   }
   if (TResultTable* table = Table(page)) {
@@ -610,7 +618,7 @@ void TStructureWindow::UpdateInputLabels(int page) {
   for (const auto& entry : fields_) {
     if (entry.def->page != page) continue;
     const QString unit = QString::fromStdString(ConvertUnitLabel(
-        s_.Inputs[static_cast<std::size_t>(entry.def->slot)].UnitLabel, IsMetric()));
+        s_.Inputs[static_cast<std::size_t>(entry.def->slot)].UnitLabel, IsMetric(s_)));
     entry.field->SetUnit(unit);  // for its messages
     if (entry.unit != nullptr) entry.unit->setText(unit);
   }
@@ -660,7 +668,7 @@ void TStructureWindow::ApplyInputLimits(int page) {
 }
 
 void TStructureWindow::ApplyDecimalPlaces() {
-  const int dp = Dp();
+  const int dp = s_.DecimalPlaces;
   for (auto& entry : fields_) entry.field->SetDecimals(DecimalsFor(entry.def->decimals, dp));
   for (const TTableLayout& def : layout_.tables)
     for (int c = 1; c <= kTableColumns; ++c)
@@ -670,7 +678,7 @@ void TStructureWindow::ApplyDecimalPlaces() {
 
 void TStructureWindow::UpdateDecimalPlaces() {
   ApplyDecimalPlaces();
-  const bool compute = Settings().RecomputeNeeded;
+  const bool compute = s_.RecomputeNeeded;
   {
     const auto busy = Busy();
     zvr::UpdateDecimalPlaces(s_, Kind(), page_);
@@ -708,6 +716,10 @@ void TStructureWindow::SetTableVisible(int page, bool visible) {
   if (TResultTable* table = Table(page)) table->setVisible(visible);
 }
 
+void TStructureWindow::FitColumns(TResultTable& table) {
+  table.FitColumns(host_, [this, &table](bool resume) { SetTableRedrawMode(table, resume); });
+}
+
 void TStructureWindow::SetTableRedrawMode(TResultTable& table, bool resume) {
   const auto own = std::find(tables_.begin(), tables_.end(), &table);
   if (own == tables_.end()) return;
@@ -743,12 +755,18 @@ void TStructureWindow::AddSelectButtons(int page, TEntryField& last, QGridLayout
     TEntryField* second = def.secondSlot != 0 ? &last : nullptr;
     if (field == nullptr) continue;
     const TSelectWindow window{
-        [this, page](TEntryField& f) { ExitRule(page, f); },
+        [this](TEntryField& f) {
+          if (const int follower = ApplyInputRule(session_, f.Tag())) {
+            ApplyFieldLimits(follower);
+            ShowFieldValue(follower);
+          }
+        },
         [this, place = std::string(def.name) + "Exit"] {
           if (destroying_) return;
           Guarded(place.c_str(), "Compute", [&] { UpdateOutputData(page_, true); });
-        }};
-    auto* button = new TSelectButton(def, Kind(), s_, *field, second, window,
+        },
+        host_.Program->WorkingProjectFile};
+    auto* button = new TSelectButton(def, Kind(), session_, *field, second, window,
                                      field->parentWidget());
     auto rowOf = [&grid](QWidget* widget) {
       int row = 0, column = 0, rows = 0, columns = 0;
@@ -770,32 +788,33 @@ TSelectButton* TStructureWindow::SelectButton(int page, int slot) const {
 
 void TStructureWindow::FieldEnter(TEntryField* field) {
   if (destroying_) return;
-  Settings().DataRangeText = RangeText(field->Range());
+  EnterInput(session_, field->Tag());
   host_.ShowDataRange();
 }
 
+// The field has read its text once; the session stores the number it gave.
 void TStructureWindow::FieldExit(TEntryField* field) {
   if (destroying_ || !current_) return;
-  Settings().DataRangeText.clear();
+  LeaveInput(session_);
   if (!field->isModified()) return;
-  const auto busy = Busy();
-  const auto resume = Suspended(Settings().AutoCompute ? Table(page_) : nullptr);
   const TScopeGuard unmark([field] { field->setModified(false); });
-  double value = 0;
-  if (!field->ReadValue(value) || !field->IsValid()) return;
-  // The value the field shows, so that what is computed is what is on the screen.
-  TryStrToReal(FormatFixed(value, field->Decimals()), value);
-  s_.Inputs[static_cast<std::size_t>(field->Tag())].Value = value;
-  ShowFieldValue(field->Tag());
-  const TTableLayout* table = layout_.TableOf(page_);
-  if (table != nullptr && field->Tag() == table->countSlot) SetTableRows(page_);
-  ExitRule(page_, *field);
-  if (Settings().AutoCompute) {
-    UpdateOutputData(page_, true);
+  if (session_.AutoCompute) {
+    Computing(page_, [&] { StoreInput(session_, field->Tag(), field->ExitValue()); });
   } else {
-    Settings().RecomputeNeeded = true;
-    UpdateStaleLook();
+    const auto busy = Busy();
+    StoreInput(session_, field->Tag(), field->ExitValue());
   }
+}
+
+void TStructureWindow::ShowChange(const TSessionChange& change) {
+  for (const int slot : change.Slots) {
+    if (slot != change.Slots.front()) ApplyFieldLimits(slot);
+    ShowFieldValue(slot);
+  }
+  const TTableLayout* table = layout_.TableOf(page_);
+  if (table != nullptr && !change.Slots.empty() && change.Slots.front() == table->countSlot)
+    SetTableRows(page_);
+  if (!change.Computed) UpdateStaleLook();
 }
 
 void TStructureWindow::StepCount(TEntryField* field, int step) {
@@ -810,7 +829,7 @@ void TStructureWindow::StepCount(TEntryField* field, int step) {
 
 void TStructureWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    Settings().CancelRequested = true;
+    session_.CancelRequested = true;
     return;
   }
   TStructureForm::keyPressEvent(event);

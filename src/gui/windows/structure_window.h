@@ -20,6 +20,7 @@
 #include "foundation/scope_guard.h"
 #include "foundation/structure.h"
 #include "foundation/structure_layout.h"
+#include "session/session.h"
 #include "windows/entry_field.h"
 #include "windows/result_table.h"
 #include "windows/select_button.h"
@@ -42,7 +43,11 @@ class TStructureWindow : public TStructureForm {
   void ResetData() override;
   void ChangeUnits() override;
   void UpdateDecimalPlaces() override;
-  void SetTableRedrawMode(TResultTable& table, bool resume) override;
+  // Counted suspension (resume false) and resumption (resume true) of a table's
+  // repainting; a table of another window is left alone.
+  void SetTableRedrawMode(TResultTable& table, bool resume);
+  // The table's columns fitted (its "Adjust table" button), repainting suspended here.
+  void FitColumns(TResultTable& table);
 
   const TStructureLayout& Layout() const { return layout_; }
   int CurrentPage() const { return page_; }
@@ -82,17 +87,14 @@ class TStructureWindow : public TStructureForm {
   void UpdateStaleLook();
 
  protected:
-  TStructureWindow(TStructureKind kind, TStructure& s, TWindowHost& host, QWidget* parent);
+  TStructureWindow(TStructureKind kind, TSession& session, const TWindowHost& host, QWidget* parent);
 
-  // What the window does after a field's new value was stored.
-  virtual void ExitRule(int page, TEntryField& field) = 0;
   virtual void ShowEntryError(TEntryField& field, TEntryError error) = 0;
 
   void ShowFieldValue(int slot);    // the page's fields of the slot show the record's value
   void ApplyFieldLimits(int slot);  // the page's fields of the slot take the slot's bounds
   void ShowPage(int page);          // page, tab and title follow page without computing
   void ShowTitle();
-  int Dp() const;
   // The window's detailed trace lines (the trapezoidal window writes them).
   bool DetailTrace() const { return layout_.kind == TStructureKind::Trapezoidal; }
   // The current window's section written first when it is destroyed (see the windows).
@@ -107,8 +109,9 @@ class TStructureWindow : public TStructureForm {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
-  TStructure& s_;
-  TWindowHost& host_;
+  TSession& session_;  // the main window's, shared by the four structure windows
+  TStructure& s_;      // its record
+  TWindowHost host_;
   bool destroying_ = false;
 
  private:
@@ -132,6 +135,9 @@ class TStructureWindow : public TStructureForm {
   void StepCount(TEntryField* field, int step);
   void FillPanels(int page);
   void ShowResults(int page);  // panels, labels, notes and table from the record
+  // What a stored input changed, on the screen: the fields of its slots, the table's
+  // rows, the stale look.
+  void ShowChange(const TSessionChange& change);
   void ShowNotes(int page);
   // What UpdateOutputData shows around a computation of page (trace line, busy light,
   // status line, the table's repainting suspended), then the results. operation computes

@@ -1,4 +1,4 @@
-// Test records of the channel tests: field sets installed in the current unit system.
+// Test records of the channel tests: field sets installed in a unit system and decimals.
 #pragma once
 
 #include <string>
@@ -8,14 +8,18 @@
 
 namespace zvr::test {
 
-inline TStructure TrapRecord() {
+inline TStructure TrapRecord(TUnitSystem units = TUnitSystem::English, int decimals = 2) {
   TStructure s;
+  s.Units = units;
+  s.DecimalPlaces = decimals;
   InitTrapFields(s);
   return s;
 }
 
-inline TStructure CircRecord() {
+inline TStructure CircRecord(TUnitSystem units = TUnitSystem::English, int decimals = 2) {
   TStructure s;
+  s.Units = units;
+  s.DecimalPlaces = decimals;
   InitCircFields(s);
   return s;
 }

@@ -8,6 +8,8 @@
 #include "channel_records.h"
 #include "channels/circular.h"
 #include "channels/trapezoidal.h"
+#include "foundation/input_slots.h"
+#include "foundation/log.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -57,10 +59,10 @@ TEST_F(DepthTest, RectangularCriticalDepthIsTheClosedForm) {
                        Case{0.01, 2, true}}) {
     SCOPED_TRACE("Q " + std::to_string(c.q) + " B " + std::to_string(c.b));
     TStructure s = TrapRecord();
-    s.Inputs[1].Value = c.q;
-    s.Inputs[4].Value = 0;
-    s.Inputs[5].Value = 0;
-    s.Inputs[6].Value = c.b;
+    s.Inputs[trap::kFlowRate].Value = c.q;
+    s.Inputs[trap::kLeftSlope].Value = 0;
+    s.Inputs[trap::kRightSlope].Value = 0;
+    s.Inputs[trap::kBottomWidth].Value = c.b;
     Trap_CriticalDepth(s);
     EXPECT_NEAR(s.Table[1][1], std::cbrt(c.q * c.q / (32.175197 * c.b * c.b)), 0.001);
     EXPECT_EQ(std::fabs(s.Table[4][1] - 1) > 0.001, c.approximated) << s.Table[4][1];
@@ -90,7 +92,7 @@ TEST_F(DepthTest, TrapezoidalCriticalDepthIsTheNewtonIterationAsWritten) {
       if (std::fabs(y - yOld) < 0.001) break;
     }
     double Sc = 0;
-    EXPECT_EQ(TrapSolveCriticalDepth(c.q, 0.04, c.b, c.zL, c.zR, Sc), y);
+    EXPECT_EQ(TrapSolveCriticalDepth(TUnitSystem::English, c.q, 0.04, c.b, c.zL, c.zR, Sc), y);
   }
 }
 
@@ -98,7 +100,7 @@ TEST_F(DepthTest, ErrorDuringVelocityKeepsTheDepthAndMarksSlotTwo) {
   // No flow: the iteration ends at depth 0, where the velocity is 0/0.
   const std::string log = StartLog();
   TStructure s = TrapRecord();
-  s.Inputs[1].Value = 0;
+  s.Inputs[trap::kFlowRate].Value = 0;
   Trap_NormalDepth(s);
   EXPECT_EQ(s.Table[1][1], 0);
   EXPECT_EQ(s.Outputs[2].Note, "(***Error***)");
@@ -119,12 +121,12 @@ TEST_F(DepthTest, NormalDepthThatCannotConvergeEndsAsAnError) {
   // A 0.0001 ft wide slot carrying 60000 cfs: the depth is so large that the 0.001 ft
   // stopping distance is below the spacing of doubles there.
   TStructure s = TrapRecord();
-  s.Inputs[1].Value = 60000;
-  s.Inputs[2].Value = 0.0001;
-  s.Inputs[3].Value = 1;
-  s.Inputs[4].Value = 0;
-  s.Inputs[5].Value = 0;
-  s.Inputs[6].Value = 0.0001;
+  s.Inputs[trap::kFlowRate].Value = 60000;
+  s.Inputs[trap::kBottomSlope].Value = 0.0001;
+  s.Inputs[trap::kManningN].Value = 1;
+  s.Inputs[trap::kLeftSlope].Value = 0;
+  s.Inputs[trap::kRightSlope].Value = 0;
+  s.Inputs[trap::kBottomWidth].Value = 0.0001;
   Trap_NormalDepth(s);
   EXPECT_EQ(s.Outputs[1].Note, "(***Error***)");
   ASSERT_EQ(s.ComputationNotes.size(), 1u);
@@ -151,7 +153,7 @@ TEST_F(DepthTest, CircularSectionAtCrownAndInvert) {
 
 TEST_F(DepthTest, CircularDefaultsGiveTheStatedDepths) {
   // Halving trace: passes 0 to 5 are written, one block of eight lines each.
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   OpenDebugFile(Path("debug.txt"));
   TStructure s = CircRecord();
   Circ_NormalDepth(s);
@@ -186,7 +188,7 @@ TEST_F(DepthTest, CircularDefaultsGiveTheStatedDepths) {
 TEST_F(DepthTest, CircularFlowBeyondCapacity) {
   const std::string log = StartLog();
   TStructure s = CircRecord();
-  s.Inputs[1].Value = 500;
+  s.Inputs[circ::kFlowRate].Value = 500;
   Circ_NormalDepth(s);
   EXPECT_DOUBLE_EQ(s.Table[1][1], 6.6);
   ASSERT_EQ(s.ComputationNotes.size(), 1u);
@@ -205,25 +207,21 @@ TEST_F(DepthTest, CircularCriticalDepthIsTheSameInBothUnitSystems) {
   for (const Case c : {Case{1, 3, true}, Case{100, 6, false}, Case{0.03 / 0.028316846, 0.3 / 0.3048, false}}) {
     SCOPED_TRACE("Q " + std::to_string(c.q) + " D " + std::to_string(c.d));
     TStructure english = CircRecord();
-    english.Inputs[1].Value = c.q;
-    english.Inputs[4].Value = c.d;
+    english.Inputs[circ::kFlowRate].Value = c.q;
+    english.Inputs[circ::kDiameter].Value = c.d;
     Circ_CriticalDepth(english);
     EXPECT_EQ(english.Outputs[1].Note, c.approximated ? "(Approximated)" : "");
     if (c.approximated) {
       EXPECT_NEAR(english.Table[4][1], 1.004, 0.0005);
     }
 
-    Settings().MetricUnits = 1;
-    SetUnitConstants();
-    TStructure metric = CircRecord();
-    metric.Inputs[1].Value = c.q * 0.028316846;
-    metric.Inputs[4].Value = c.d * 0.3048;
+    TStructure metric = CircRecord(TUnitSystem::Metric);
+    metric.Inputs[circ::kFlowRate].Value = c.q * 0.028316846;
+    metric.Inputs[circ::kDiameter].Value = c.d * 0.3048;
     Circ_CriticalDepth(metric);
     EXPECT_NEAR(metric.Table[1][1] / 0.3048, english.Table[1][1], 1e-6);
     EXPECT_NEAR(metric.Table[4][1], english.Table[4][1], 1e-4);
     EXPECT_EQ(metric.Outputs[1].Note, english.Outputs[1].Note);
-    Settings().MetricUnits = 0;
-    SetUnitConstants();
   }
 }
 
@@ -232,8 +230,8 @@ TEST_F(DepthTest, CircularBisectionOutOfHalvingsWarns) {
   // 1e-4 stopping tolerance, so all 30 halvings are used.
   const std::string log = StartLog();
   TStructure s = CircRecord();
-  s.Inputs[1].Value = 1000;
-  s.Inputs[4].Value = 100;
+  s.Inputs[circ::kFlowRate].Value = 1000;
+  s.Inputs[circ::kDiameter].Value = 100;
   Circ_CriticalDepth(s);
   const std::vector<std::string> expected{
       "*** Warning: 30 iterations of critical depth computation is not enough",

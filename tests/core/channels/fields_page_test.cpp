@@ -5,6 +5,7 @@
 #include "channel_records.h"
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
+#include "foundation/input_slots.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -24,57 +25,57 @@ bool SameInputs(const TStructure& a, const TStructure& b) {
 
 TEST_F(FieldsPageTest, TrapezoidalSetInEnglishAndSI) {
   TStructure english = TrapRecord();
-  EXPECT_EQ(english.Inputs[1].Value, 200);
-  EXPECT_EQ(english.Inputs[1].Kind, TUnitKind::Volume);
-  EXPECT_EQ(english.Inputs[1].UnitLabel, "cfs");
-  EXPECT_EQ(english.Inputs[4].UnitLabel, "ft/ft");
-  EXPECT_EQ(english.Inputs[4].Kind, TUnitKind::None);
-  EXPECT_EQ(english.Inputs[11].Lower, 600.0001);
-  EXPECT_EQ(english.Inputs[14].Upper, 100);
+  EXPECT_EQ(english.Inputs[trap::kFlowRate].Value, 200);
+  EXPECT_EQ(english.Inputs[trap::kFlowRate].Kind, TUnitKind::Volume);
+  EXPECT_EQ(english.Inputs[trap::kFlowRate].UnitLabel, "cfs");
+  EXPECT_EQ(english.Inputs[trap::kLeftSlope].UnitLabel, "ft/ft");
+  EXPECT_EQ(english.Inputs[trap::kLeftSlope].Kind, TUnitKind::None);
+  EXPECT_EQ(english.Inputs[trap::kWaterSurface].Lower, 600.0001);
+  EXPECT_EQ(english.Inputs[trap::kIncrements].Upper, 100);
 
-  Settings().MetricUnits = 1;
-  TStructure metric = TrapRecord();
-  EXPECT_DOUBLE_EQ(metric.Inputs[1].Value, 5.6633692);
-  EXPECT_DOUBLE_EQ(metric.Inputs[6].Value, 1.8288);
-  EXPECT_DOUBLE_EQ(metric.Inputs[10].Value, 182.88);
-  EXPECT_DOUBLE_EQ(metric.Inputs[11].Value, 184.404);
-  EXPECT_DOUBLE_EQ(metric.Inputs[11].Lower, 182.8801);
-  for (std::size_t k : {2u, 3u, 4u, 5u, 9u, 14u})
+  TStructure metric = TrapRecord(TUnitSystem::Metric);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kFlowRate].Value, 5.6633692);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kBottomWidth].Value, 1.8288);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kFlowLine].Value, 182.88);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kWaterSurface].Value, 184.404);
+  EXPECT_DOUBLE_EQ(metric.Inputs[trap::kWaterSurface].Lower, 182.8801);
+  for (int k : {trap::kBottomSlope, trap::kManningN, trap::kLeftSlope, trap::kRightSlope,
+                trap::kSections, trap::kIncrements})
     EXPECT_EQ(metric.Inputs[k].Value, english.Inputs[k].Value) << "slot " << k;
-  EXPECT_EQ(metric.Inputs[1].UnitLabel, "cfs");  // labels stay English
-  EXPECT_TRUE(SameInputs(metric, TrapRecord()));  // installing twice gives the same record
+  EXPECT_EQ(metric.Inputs[trap::kFlowRate].UnitLabel, "cfs");  // labels stay English
+  EXPECT_TRUE(SameInputs(metric, TrapRecord(TUnitSystem::Metric)));  // installing twice gives the same record
 }
 
 TEST_F(FieldsPageTest, CircularSetLeavesSlots13And14) {
   TStructure s = TrapRecord();
-  s.Inputs[13].Value = 0.7;
+  s.Inputs[trap::kDepthIncrement].Value = 0.7;
   InitCircFields(s);
-  EXPECT_EQ(s.Inputs[1].Value, 100);
-  EXPECT_EQ(s.Inputs[3].Value, 0.013);
-  EXPECT_EQ(s.Inputs[9].Lower, 200.0001);
-  EXPECT_EQ(s.Inputs[12].Value, 10);
-  EXPECT_EQ(s.Inputs[13].Value, 0.7);
-  EXPECT_EQ(s.Inputs[14].Value, 10);
-  EXPECT_EQ(s.Inputs[14].UnitLabel, "");
-  Settings().MetricUnits = 1;
-  EXPECT_DOUBLE_EQ(CircRecord().Inputs[9].Lower, 60.9601);
+  EXPECT_EQ(s.Inputs[circ::kFlowRate].Value, 100);
+  EXPECT_EQ(s.Inputs[circ::kManningN].Value, 0.013);
+  EXPECT_EQ(s.Inputs[circ::kWaterSurface].Lower, 200.0001);
+  EXPECT_EQ(s.Inputs[circ::kIncrements].Value, 10);
+  EXPECT_EQ(s.Inputs[trap::kDepthIncrement].Value, 0.7);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 10);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].UnitLabel, "");
+  EXPECT_DOUBLE_EQ(CircRecord(TUnitSystem::Metric).Inputs[circ::kWaterSurface].Lower, 60.9601);
 }
 
 TEST_F(FieldsPageTest, DefaultsRestoreValuesOnly) {
   TStructure s = TrapRecord();
-  s.Inputs[1].Value = 7;
-  s.Inputs[1].Lower = 5;
-  s.Inputs[6].Value = 2;
-  SetTrapDefaults(s);
-  EXPECT_EQ(s.Inputs[1].Value, 200);
-  EXPECT_EQ(s.Inputs[1].Lower, 5);
-  EXPECT_EQ(s.Inputs[6].Value, 6);
+  s.Inputs[trap::kFlowRate].Value = 7;
+  s.Inputs[trap::kFlowRate].Lower = 5;
+  s.Inputs[trap::kBottomWidth].Value = 2;
+  SetDefaults(s, TStructureKind::Trapezoidal);
+  EXPECT_EQ(s.Inputs[trap::kFlowRate].Value, 200);
+  EXPECT_EQ(s.Inputs[trap::kFlowRate].Lower, 5);
+  EXPECT_EQ(s.Inputs[trap::kBottomWidth].Value, 6);
   TStructure c = CircRecord();
-  c.Inputs[4].Value = 1;
-  c.Inputs[13].Value = 3;
-  SetCircDefaults(c);
-  EXPECT_EQ(c.Inputs[4].Value, 6);
-  EXPECT_EQ(c.Inputs[13].Value, 3);
+  c.Inputs[circ::kDiameter].Value = 1;
+  constexpr std::size_t kUnused = circ::kIncrements + 1;  // the circular set leaves it alone
+  c.Inputs[kUnused].Value = 3;
+  SetDefaults(c, TStructureKind::Circular);
+  EXPECT_EQ(c.Inputs[circ::kDiameter].Value, 6);
+  EXPECT_EQ(c.Inputs[kUnused].Value, 3);
 }
 
 TEST_F(FieldsPageTest, OutputLabelsByPage) {
@@ -102,9 +103,9 @@ TEST_F(FieldsPageTest, DriverClearsTheNotesOfItsWindowsSlots) {
   for (const auto kind : {TStructureKind::Trapezoidal, TStructureKind::Circular}) {
     TStructure s = kind == TStructureKind::Trapezoidal ? TrapRecord() : CircRecord();
     for (auto& output : s.Outputs) output.Note = "(***Error***)";
-    Settings().RecomputeNeeded = true;
+    s.RecomputeNeeded = true;
     UpdateChannelPage(s, kind, kNormalPage);
-    EXPECT_FALSE(Settings().RecomputeNeeded);
+    EXPECT_FALSE(s.RecomputeNeeded);
     const std::size_t cleared = kind == TStructureKind::Trapezoidal ? 8 : 10;
     for (std::size_t k = 1; k <= kOutputSlots; ++k)
       EXPECT_EQ(s.Outputs[k].Note, k <= cleared ? "" : "(***Error***)") << "slot " << k;
@@ -115,17 +116,17 @@ TEST_F(FieldsPageTest, DriverClearsTheNotesOfItsWindowsSlots) {
 
 TEST_F(FieldsPageTest, DriverComputesOnlyWhenForcedOrNeeded) {
   TStructure s = TrapRecord();
-  Settings().RecomputeNeeded = false;
+  s.RecomputeNeeded = false;
   EXPECT_FALSE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, false));
   EXPECT_EQ(s.Table[1][1], 0);
   EXPECT_TRUE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, true));
   EXPECT_GT(s.Table[1][1], 0);
-  s.Inputs[1].Value = 100;
+  s.Inputs[trap::kFlowRate].Value = 100;
   const double before = s.Table[1][1];
-  Settings().RecomputeNeeded = true;
+  s.RecomputeNeeded = true;
   EXPECT_TRUE(UpdateChannelOutputData(s, TStructureKind::Trapezoidal, kNormalPage, false));
   EXPECT_LT(s.Table[1][1], before);
-  EXPECT_FALSE(Settings().RecomputeNeeded);
+  EXPECT_FALSE(s.RecomputeNeeded);
 }
 
 TEST_F(FieldsPageTest, TableHeadingsCarryTheUnitsOfTheUnitSystem) {
@@ -138,9 +139,7 @@ TEST_F(FieldsPageTest, TableHeadingsCarryTheUnitsOfTheUnitSystem) {
   UpdateChannelPage(s, TStructureKind::Trapezoidal, kCriticalPage);
   EXPECT_EQ(s.TableHeaders[1], "Flow Depth (ft)");  // single-result pages leave them
 
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  TStructure c = CircRecord();
+  TStructure c = CircRecord(TUnitSystem::Metric);
   UpdateChannelPage(c, TStructureKind::Circular, kRatingPage);
   EXPECT_EQ(c.TableHeaders[1], "Flow Depth (m)");
   EXPECT_EQ(c.TableHeaders[2], "Flow Rate (cu m/s)");
@@ -157,12 +156,8 @@ TEST_F(FieldsPageTest, RecordsComputedInTurnGiveWhatEachGivesAlone) {
   // No state carries over from one record or unit system to the next.
   TStructure alone = CircRecord();
   UpdateChannelPage(alone, TStructureKind::Circular, kProfilePage);
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  TStructure other = TrapRecord();
+  TStructure other = TrapRecord(TUnitSystem::Metric);
   UpdateChannelPage(other, TStructureKind::Trapezoidal, kProfilePage);
-  Settings().MetricUnits = 0;
-  SetUnitConstants();
   TStructure again = CircRecord();
   UpdateChannelPage(again, TStructureKind::Circular, kProfilePage);
   for (std::size_t c = 1; c <= kTableColumns; ++c)

@@ -16,6 +16,7 @@
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_layout.h"
 #include "culverts/performance_curve.h"
+#include "foundation/input_slots.h"
 #include "foundation/structure_layout.h"
 #include "foundation/text.h"
 #include "results/graph_view.h"
@@ -70,45 +71,45 @@ const EndedEarlyCase kEndedEarlyCases[] = {
     // reaches the crown (the profile test of the standard step).
     {"circular profile at the crown", TStructureKind::Circular, kProfilePage,
      [](TStructure& s) {
-       s.Inputs[1].Value = 60;
-       s.Inputs[4].Value = 3;
-       s.Inputs[6].Value = 12;
-       s.Inputs[8].Value = 100;
-       s.Inputs[9].Value = 102.6;
+       s.Inputs[circ::kFlowRate].Value = 60;
+       s.Inputs[circ::kDiameter].Value = 3;
+       s.Inputs[circ::kChannelLength].Value = 12;
+       s.Inputs[circ::kFlowLine].Value = 100;
+       s.Inputs[circ::kWaterSurface].Value = 102.6;
      },
      10, 3},
     // Depths 0.25 + 0.5·(r − 1): row 13 is 6.25 ft, above the 6 ft crown.
     {"circular rating at the crown", TStructureKind::Circular, kRatingPage,
      [](TStructure& s) {
-       s.Inputs[10].Value = 0.25;
-       s.Inputs[11].Value = 0.5;
-       s.Inputs[12].Value = 20;
+       s.Inputs[circ::kStartDepth].Value = 0.25;
+       s.Inputs[circ::kDepthIncrement].Value = 0.5;
+       s.Inputs[circ::kIncrements].Value = 20;
      },
      21, 12},
     {"circular rating starting at the crown", TStructureKind::Circular, kRatingPage,
-     [](TStructure& s) { s.Inputs[10].Value = 6; },
+     [](TStructure& s) { s.Inputs[circ::kStartDepth].Value = 6; },
      11, 0},
     // S = 0.05: normal depth below critical depth, no row.
     {"trapezoidal profile on a steep slope", TStructureKind::Trapezoidal, kProfilePage,
-     [](TStructure& s) { s.Inputs[2].Value = 0.05; },
+     [](TStructure& s) { s.Inputs[trap::kBottomSlope].Value = 0.05; },
      10, 0},
     // Depths 0.5 − 0.1·(r − 1) reach 0 at row 6: 0/0 there.
     {"trapezoidal rating ended by a fault", TStructureKind::Trapezoidal, kRatingPage,
      [](TStructure& s) {
-       s.Inputs[12].Value = 0.5;
-       s.Inputs[13].Value = -0.1;
+       s.Inputs[trap::kStartDepth].Value = 0.5;
+       s.Inputs[trap::kDepthIncrement].Value = -0.1;
      },
      11, 5},
     // The third section of 0.001 cfs in a 500,000 ft pipe divides by zero (standard-step
     // fault test).
     {"circular profile ended by a fault", TStructureKind::Circular, kProfilePage,
      [](TStructure& s) {
-       s.Inputs[1].Value = 0.001;
-       s.Inputs[4].Value = 500000;
-       s.Inputs[6].Value = 0.01;
-       s.Inputs[7].Value = 100;
-       s.Inputs[8].Value = 0;
-       s.Inputs[9].Value = 0.001;
+       s.Inputs[circ::kFlowRate].Value = 0.001;
+       s.Inputs[circ::kDiameter].Value = 500000;
+       s.Inputs[circ::kChannelLength].Value = 0.01;
+       s.Inputs[circ::kSections].Value = 100;
+       s.Inputs[circ::kFlowLine].Value = 0;
+       s.Inputs[circ::kWaterSurface].Value = 0.001;
      },
      100, 2},
     {"trapezoidal defaults, rating", TStructureKind::Trapezoidal, kRatingPage, {}, 11, 11},
@@ -163,7 +164,7 @@ TEST_F(PageResultsTest, GraphExtentIsThatOfTheComputedRows) {
   // No computed row (a steep trapezoidal profile): empty axes that start from 0, as the
   // rows of zeros gave them, not from the scan's start of 1,000,000.
   TStructure steep = TrapRecord();
-  steep.Inputs[2].Value = 0.05;
+  steep.Inputs[trap::kBottomSlope].Value = 0.05;
   UpdateChannelPage(steep, TStructureKind::Trapezoidal, kProfilePage);
   const auto empty = GraphDataFor(steep, TStructureKind::Trapezoidal, kProfilePage);
   ASSERT_TRUE(empty.has_value());
@@ -187,8 +188,8 @@ const std::vector<std::string> kCriticalNearlyFull{
 TEST_F(PageResultsTest, CriticalDepthNearTheCrownIsWarned) {
   const std::string log = StartLog();
   TStructure s = CircRecord();
-  s.Inputs[1].Value = 100;
-  s.Inputs[4].Value = 2;
+  s.Inputs[circ::kFlowRate].Value = 100;
+  s.Inputs[circ::kDiameter].Value = 2;
   UpdateChannelPage(s, TStructureKind::Circular, kCriticalPage);
   EXPECT_NEAR(s.Table[1][1], 1.99875, 0.0001);
   EXPECT_NEAR(s.Table[3][1], 100 / std::numbers::pi, 0.01);
@@ -208,9 +209,9 @@ TEST_F(PageResultsTest, CriticalDepthNearTheCrownIsWarned) {
   // The profile page shows the same critical depth and gives the same warning, after the
   // note of its normal depth beyond the crown.
   TStructure profile = CircRecord();
-  profile.Inputs[1].Value = 100;
-  profile.Inputs[4].Value = 2;
-  profile.Inputs[9].Value = 201.9;
+  profile.Inputs[circ::kFlowRate].Value = 100;
+  profile.Inputs[circ::kDiameter].Value = 2;
+  profile.Inputs[circ::kWaterSurface].Value = 201.9;
   UpdateChannelPage(profile, TStructureKind::Circular, kProfilePage);
   ASSERT_GE(profile.ComputationNotes.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(profile.ComputationNotes.begin() + 1,
@@ -235,8 +236,8 @@ TEST_F(PageResultsTest, DepthsAwayFromTheCrownAreNotWarned) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     TStructure s = CircRecord();
-    s.Inputs[1].Value = c.Q;
-    s.Inputs[4].Value = c.D;
+    s.Inputs[circ::kFlowRate].Value = c.Q;
+    s.Inputs[circ::kDiameter].Value = c.D;
     UpdateChannelPage(s, TStructureKind::Circular, c.page);
     EXPECT_FALSE(HasNoteStartingWith(s, "*** Warning: Normal depth ("));
     EXPECT_FALSE(HasNoteStartingWith(s, "*** Warning: Critical depth ("));
@@ -248,7 +249,7 @@ TEST_F(PageResultsTest, DepthsAwayFromTheCrownAreNotWarned) {
 // capped depth that the note explains.
 TEST_F(PageResultsTest, FailedNormalDepthShowsNoResult) {
   TStructure s = CircRecord();
-  s.Inputs[1].Value = 500;
+  s.Inputs[circ::kFlowRate].Value = 500;
   UpdateChannelPage(s, TStructureKind::Circular, kNormalPage);
   EXPECT_DOUBLE_EQ(s.Table[1][1], 6.6);
   EXPECT_EQ(s.ComputationNotes,
@@ -269,7 +270,7 @@ TEST_F(PageResultsTest, FailedNormalDepthShowsNoResult) {
   EXPECT_TRUE(reported);
 
   // The next computation that succeeds shows its results again.
-  s.Inputs[1].Value = 100;
+  s.Inputs[circ::kFlowRate].Value = 100;
   UpdateChannelPage(s, TStructureKind::Circular, kNormalPage);
   const TPageTable again = CollectPageTable(s, TStructureKind::Circular, kNormalPage);
   ASSERT_EQ(again.rows.size(), 1u);
@@ -297,9 +298,9 @@ TEST_F(PageResultsTest, ProfileSaysItsNormalDepthIsBeyondTheCrown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     TStructure s = CircRecord();
-    s.Inputs[1].Value = c.Q;
-    s.Inputs[4].Value = c.D;
-    s.Inputs[9].Value = c.wse;
+    s.Inputs[circ::kFlowRate].Value = c.Q;
+    s.Inputs[circ::kDiameter].Value = c.D;
+    s.Inputs[circ::kWaterSurface].Value = c.wse;
     TStructure alone = s;
     UpdateChannelPage(s, TStructureKind::Circular, kProfilePage);
     EXPECT_DOUBLE_EQ(s.Outputs[9].Value, 1.1 * c.D);
@@ -322,7 +323,7 @@ TEST_F(PageResultsTest, ProfileSaysItsNormalDepthIsBeyondTheCrown) {
 // profile that ended with no row shows all its rows.
 TEST_F(PageResultsTest, ACulvertAfterAnEndedProfileShowsEveryRow) {
   TStructure s = CircRecord();
-  s.Inputs[2].Value = 0.05;
+  s.Inputs[circ::kBottomSlope].Value = 0.05;
   UpdateChannelPage(s, TStructureKind::Circular, kProfilePage);
   ASSERT_TRUE(CollectPageTable(s, TStructureKind::Circular, kProfilePage).rows.empty());
   InitPipeFields(s);

@@ -9,6 +9,7 @@
 #include "channel_records.h"
 #include "channels/channel_page.h"
 #include "channels/channel_reports.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "support/fixture.h"
 
@@ -81,35 +82,34 @@ const GoldenCase kGoldenCases[] = {
     // 1 cfs in a 3 ft pipe: the critical depth is approximated.
     {"circ_crit_approx_en2", TStructureKind::Circular, UpdateCritReportFile, false, 2,
      [](TStructure& s) {
-       s.Inputs[1].Value = 1;
-       s.Inputs[4].Value = 3;
+       s.Inputs[circ::kFlowRate].Value = 1;
+       s.Inputs[circ::kDiameter].Value = 3;
      }},
     // Rating table ended at the crown: the 12 rows below it, two notes.
     {"circ_rate_crown_en2", TStructureKind::Circular, UpdateRateReportFile, false, 2,
      [](TStructure& s) {
-       s.Inputs[10].Value = 0.25;
-       s.Inputs[11].Value = 0.5;
-       s.Inputs[12].Value = 20;
+       s.Inputs[circ::kStartDepth].Value = 0.25;
+       s.Inputs[circ::kDepthIncrement].Value = 0.5;
+       s.Inputs[circ::kIncrements].Value = 20;
      }},
     // Stations from 999,700 ft on: the cells of a million or more in scientific form.
     {"trap_prof_sci_en2", TStructureKind::Trapezoidal, UpdateProfReportFile, false, 2,
-     [](TStructure& s) { s.Inputs[7].Value = 999700; }},
+     [](TStructure& s) { s.Inputs[trap::kStartStation].Value = 999700; }},
     // Steep slope: no row under the table's headings, the three supercritical notes.
     {"trap_prof_steep_en3", TStructureKind::Trapezoidal, UpdateProfReportFile, false, 3,
-     [](TStructure& s) { s.Inputs[2].Value = 0.05; }},
+     [](TStructure& s) { s.Inputs[trap::kBottomSlope].Value = 0.05; }},
     // Capacity exceeded: the error note and zero companions.
     {"circ_norm_full_en2", TStructureKind::Circular, UpdateNormReportFile, false, 2,
-     [](TStructure& s) { s.Inputs[1].Value = 500; }},
+     [](TStructure& s) { s.Inputs[circ::kFlowRate].Value = 500; }},
 };
 
 TEST_F(ReportTest, ReportsMatchTheirGoldenFiles) {
   const bool update = std::getenv("ZVR_UPDATE_GOLDEN") != nullptr;
   for (const GoldenCase& c : kGoldenCases) {
     SCOPED_TRACE(c.name);
-    Settings().MetricUnits = c.metric ? 1 : 0;
-    Settings().DecimalPlaces = c.decimals;
-    SetUnitConstants();
-    TStructure s = c.kind == TStructureKind::Trapezoidal ? TrapRecord() : CircRecord();
+    const TUnitSystem units = UnitSystem(c.metric);
+    TStructure s = c.kind == TStructureKind::Trapezoidal ? TrapRecord(units, c.decimals)
+                                                         : CircRecord(units, c.decimals);
     if (c.edit) c.edit(s);
     const std::string report = Path(std::string(c.name) + ".txt");
     c.writer(s, c.kind, report);
@@ -134,7 +134,7 @@ TEST_F(ReportTest, ReportsMatchTheirGoldenFiles) {
 TEST_F(ReportTest, WriterRecomputesItsPage) {
   TStructure s = TrapRecord();
   UpdateChannelPage(s, TStructureKind::Trapezoidal, kNormalPage);
-  s.Inputs[1].Value = 100;  // changed after the last computation
+  s.Inputs[trap::kFlowRate].Value = 100;  // changed after the last computation
   UpdateNormReportFile(s, TStructureKind::Trapezoidal, Path("norm.txt"));
   const double yn = s.Table[1][1];
   UpdateChannelPage(s, TStructureKind::Trapezoidal, kNormalPage);
@@ -147,11 +147,9 @@ TEST_F(ReportTest, WriterRecomputesItsPage) {
 TEST_F(ReportTest, ResultLineWithNoteAndMiddleDots) {
   // The approximated critical depth: description, unit and note separated by single
   // blanks and filled with U+00B7 (two bytes in UTF-8).
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  TStructure s = CircRecord();
-  s.Inputs[1].Value = 0.028316846;
-  s.Inputs[4].Value = 0.9144;
+  TStructure s = CircRecord(TUnitSystem::Metric);
+  s.Inputs[circ::kFlowRate].Value = 0.028316846;
+  s.Inputs[circ::kDiameter].Value = 0.9144;
   UpdateCritReportFile(s, TStructureKind::Circular, Path("crit.txt"));
   const auto lines = ReadLines(Path("crit.txt"));
   std::string depthLine;

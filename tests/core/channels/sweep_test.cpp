@@ -10,6 +10,7 @@
 
 #include "channel_records.h"
 #include "channels/channel_page.h"
+#include "foundation/input_slots.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -89,8 +90,6 @@ void DrawTail(TStructure& s, const TailSlots& t, InputDraw& draw) {
 TEST_F(SweepTest, EveryPageEndsWithFiniteResultsOrAnErrorNote) {
   const double lowHigh[2][2] = {{0.0001, 100000}, {0.0001, 1}};  // flow; slope and n
   for (const bool metric : {false, true}) {
-    Settings().MetricUnits = metric ? 1 : 0;
-    SetUnitConstants();
     for (const auto kind : {TStructureKind::Trapezoidal, TStructureKind::Circular}) {
       const bool trap = kind == TStructureKind::Trapezoidal;
       for (int page = kCriticalPage; page <= kProfilePage; ++page) {
@@ -101,31 +100,31 @@ TEST_F(SweepTest, EveryPageEndsWithFiniteResultsOrAnErrorNote) {
         // Extremes: every corner of flow, slope, n and width or diameter, with the
         // side slopes at their ends, then random inputs within the bounds.
         for (int corner = 0; corner < 16 * (trap ? 3 : 1) + kRandomRuns; ++corner) {
-          TStructure s = trap ? TrapRecord() : CircRecord();
+          TStructure s = trap ? TrapRecord(UnitSystem(metric)) : CircRecord(UnitSystem(metric));
           if (corner < 16 * (trap ? 3 : 1)) {
-            s.Inputs[1].Value = lowHigh[0][corner & 1];
-            s.Inputs[2].Value = lowHigh[1][(corner >> 1) & 1];
-            s.Inputs[3].Value = lowHigh[1][(corner >> 2) & 1];
+            s.Inputs[zvr::trap::kFlowRate].Value = lowHigh[0][corner & 1];
+            s.Inputs[zvr::trap::kBottomSlope].Value = lowHigh[1][(corner >> 1) & 1];
+            s.Inputs[zvr::trap::kManningN].Value = lowHigh[1][(corner >> 2) & 1];
             const double size = (corner >> 3) & 1 ? 1000000 : 0.0001;
             if (trap) {
-              s.Inputs[6].Value = size;
+              s.Inputs[zvr::trap::kBottomWidth].Value = size;
               const int sides = corner / 16;  // 0: both vertical, 1: both 100, 2: mixed
-              s.Inputs[4].Value = sides == 0 ? 0 : 100;
-              s.Inputs[5].Value = sides == 1 ? 100 : 0;
+              s.Inputs[zvr::trap::kLeftSlope].Value = sides == 0 ? 0 : 100;
+              s.Inputs[zvr::trap::kRightSlope].Value = sides == 1 ? 100 : 0;
             } else {
-              s.Inputs[4].Value = size;
+              s.Inputs[zvr::circ::kDiameter].Value = size;
             }
             if (draw.Coin()) DrawTail(s, trap ? kTrapTail : kCircTail, draw);
           } else {
-            s.Inputs[1].Value = draw.Decades(0.0001, 100000);
-            s.Inputs[2].Value = draw.Decades(0.0001, 1);
-            s.Inputs[3].Value = draw.Decades(0.0001, 1);
+            s.Inputs[zvr::trap::kFlowRate].Value = draw.Decades(0.0001, 100000);
+            s.Inputs[zvr::trap::kBottomSlope].Value = draw.Decades(0.0001, 1);
+            s.Inputs[zvr::trap::kManningN].Value = draw.Decades(0.0001, 1);
             if (trap) {
-              s.Inputs[4].Value = draw.Coin() ? 0 : draw.Decades(0.001, 100);
-              s.Inputs[5].Value = draw.Coin() ? 0 : draw.Decades(0.001, 100);
-              s.Inputs[6].Value = draw.Decades(0.0001, 1000000);
+              s.Inputs[zvr::trap::kLeftSlope].Value = draw.Coin() ? 0 : draw.Decades(0.001, 100);
+              s.Inputs[zvr::trap::kRightSlope].Value = draw.Coin() ? 0 : draw.Decades(0.001, 100);
+              s.Inputs[zvr::trap::kBottomWidth].Value = draw.Decades(0.0001, 1000000);
             } else {
-              s.Inputs[4].Value = draw.Decades(0.0001, 1000000);
+              s.Inputs[zvr::circ::kDiameter].Value = draw.Decades(0.0001, 1000000);
             }
             DrawTail(s, trap ? kTrapTail : kCircTail, draw);
           }

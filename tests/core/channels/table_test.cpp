@@ -8,6 +8,7 @@
 #include "channels/rating_curve.h"
 #include "channels/standard_step.h"
 #include "channels/trapezoidal.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "support/fixture.h"
 
@@ -29,12 +30,12 @@ TEST_F(TableTest, RatingRowCountIsTheTruncatedIncrementsPlusOne) {
   for (const Case c : {Case{0, 1}, Case{10, 11}, Case{10.9, 11}, Case{100, 101}}) {
     SCOPED_TRACE("increments " + std::to_string(c.increments));
     TStructure trap = TrapRecord();
-    trap.Inputs[14].Value = c.increments;
+    trap.Inputs[trap::kIncrements].Value = c.increments;
     Trap_RatingCurve(trap);
     EXPECT_EQ(FilledRows(trap), c.rows);
     TStructure circ = CircRecord();
-    circ.Inputs[11].Value = 0.05;  // 101 rows stay below the 6 ft crown
-    circ.Inputs[12].Value = c.increments;
+    circ.Inputs[circ::kDepthIncrement].Value = 0.05;  // 101 rows stay below the 6 ft crown
+    circ.Inputs[circ::kIncrements].Value = c.increments;
     Circ_RatingCurve(circ);
     EXPECT_EQ(FilledRows(circ), c.rows);
     EXPECT_TRUE(trap.ComputationNotes.empty());
@@ -44,9 +45,9 @@ TEST_F(TableTest, RatingRowCountIsTheTruncatedIncrementsPlusOne) {
 
 TEST_F(TableTest, RatingRowsFollowManningsEquation) {
   TStructure s = TrapRecord();
-  s.Inputs[12].Value = 0.5;
-  s.Inputs[13].Value = 0.3;
-  s.Inputs[14].Value = 20;
+  s.Inputs[trap::kStartDepth].Value = 0.5;
+  s.Inputs[trap::kDepthIncrement].Value = 0.3;
+  s.Inputs[trap::kIncrements].Value = 20;
   Trap_RatingCurve(s);
   for (int r = 1; r <= 21; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
@@ -72,9 +73,9 @@ TEST_F(TableTest, CircularRatingEndsAtTheCrown) {
     SCOPED_TRACE("start " + std::to_string(c.start));
     const std::string log = StartLog();
     TStructure s = CircRecord();
-    s.Inputs[10].Value = c.start;
-    s.Inputs[11].Value = c.increment;
-    s.Inputs[12].Value = c.increments;
+    s.Inputs[circ::kStartDepth].Value = c.start;
+    s.Inputs[circ::kDepthIncrement].Value = c.increment;
+    s.Inputs[circ::kIncrements].Value = c.increments;
     Circ_RatingCurve(s);
     for (int r = 1; r <= c.fullRows; ++r) {
       EXPECT_EQ(s.Table[1][r], c.start + (r - 1) * c.increment);
@@ -128,7 +129,7 @@ TEST_F(TableTest, TrapezoidalDefaultProfileRisesTowardNormalDepth) {
 TEST_F(TableTest, ProfileSectionCounts) {
   for (const double sections : {1.0, 1.9, 2.0}) {
     TStructure s = TrapRecord();
-    s.Inputs[9].Value = sections;
+    s.Inputs[trap::kSections].Value = sections;
     Trap_StandardStep(s);
     EXPECT_EQ(FilledRows(s), static_cast<int>(sections)) << sections;
   }
@@ -140,7 +141,7 @@ TEST_F(TableTest, SteepChannelIsRejected) {
     SCOPED_TRACE(c.noteWording);
     const std::string log = StartLog();
     TStructure s = c.circular ? CircRecord() : TrapRecord();
-    s.Inputs[2].Value = 0.05;
+    s.Inputs[trap::kBottomSlope].Value = 0.05;
     c.circular ? Circ_StandardStep(s) : Trap_StandardStep(s);
     EXPECT_EQ(FilledRows(s), 0);
     EXPECT_GT(s.Outputs[9].Value, 0);
@@ -164,14 +165,14 @@ TEST_F(TableTest, SteepChannelIsRejected) {
 
 TEST_F(TableTest, StartBelowCriticalDepthIsRaisedToIt) {
   TStructure s = TrapRecord();
-  s.Inputs[11].Value = 601;  // 1 ft of water, critical depth 2.265 ft
+  s.Inputs[trap::kWaterSurface].Value = 601;  // 1 ft of water, critical depth 2.265 ft
   Trap_StandardStep(s);
   EXPECT_EQ(s.ComputationNotes,
             (std::vector<std::string>{
                 "*** Warning:Critical Depth exceeds the specified starting depth of flow.",
                 "    Water Surface Elev. at Starting Station assumed to equal Critical Depth."}));
   EXPECT_NEAR(s.Table[4][1], s.Outputs[10].Value, 1e-12);
-  EXPECT_EQ(s.Inputs[11].Value, 601);  // the input itself stays as entered
+  EXPECT_EQ(s.Inputs[trap::kWaterSurface].Value, 601);  // the input itself stays as entered
   EXPECT_EQ(FilledRows(s), 10);
 }
 
@@ -180,11 +181,11 @@ TEST_F(TableTest, CircularProfileEndsBeforeTheSectionThatReachesTheCrown) {
   // 2.6 ft start reaches the crown at the fourth section, 36 ft upstream.
   const std::string log = StartLog();
   TStructure s = CircRecord();
-  s.Inputs[1].Value = 60;
-  s.Inputs[4].Value = 3;
-  s.Inputs[6].Value = 12;
-  s.Inputs[8].Value = 100;
-  s.Inputs[9].Value = 102.6;
+  s.Inputs[circ::kFlowRate].Value = 60;
+  s.Inputs[circ::kDiameter].Value = 3;
+  s.Inputs[circ::kChannelLength].Value = 12;
+  s.Inputs[circ::kFlowLine].Value = 100;
+  s.Inputs[circ::kWaterSurface].Value = 102.6;
   Circ_StandardStep(s);
   EXPECT_DOUBLE_EQ(s.Outputs[9].Value, 3.3);
   EXPECT_EQ(FilledRows(s), 3);
@@ -208,12 +209,12 @@ TEST_F(TableTest, FaultInABalanceEndsTheProfileBeforeTheCrownTest) {
   // negative radius and the friction slope divides by zero. The fault ends the profile;
   // the infinite depth it leaves must not pass for a depth at the crown.
   TStructure s = CircRecord();
-  s.Inputs[1].Value = 0.001;
-  s.Inputs[4].Value = 500000;
-  s.Inputs[6].Value = 0.01;
-  s.Inputs[7].Value = 100;
-  s.Inputs[8].Value = 0;
-  s.Inputs[9].Value = 0.001;
+  s.Inputs[circ::kFlowRate].Value = 0.001;
+  s.Inputs[circ::kDiameter].Value = 500000;
+  s.Inputs[circ::kChannelLength].Value = 0.01;
+  s.Inputs[circ::kSections].Value = 100;
+  s.Inputs[circ::kFlowLine].Value = 0;
+  s.Inputs[circ::kWaterSurface].Value = 0.001;
   Circ_StandardStep(s);
   EXPECT_EQ(s.ComputationNotes,
             (std::vector<std::string>{"*** Warning: 30 iterations of normal depth computation is not enough",
@@ -227,8 +228,8 @@ TEST_F(TableTest, ErrorInARowKeepsTheRowsBefore) {
   // A negative depth increment reaches depth 0 at row 6: 0/0 there.
   const std::string log = StartLog();
   TStructure s = TrapRecord();
-  s.Inputs[12].Value = 0.5;
-  s.Inputs[13].Value = -0.1;
+  s.Inputs[trap::kStartDepth].Value = 0.5;
+  s.Inputs[trap::kDepthIncrement].Value = -0.1;
   Trap_RatingCurve(s);
   EXPECT_EQ(s.ComputationNotes,
             (std::vector<std::string>{"*** Error: Invalid floating point operation"}));

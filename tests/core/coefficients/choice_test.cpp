@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ini.h"
+#include "foundation/log.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -179,7 +180,7 @@ TEST_F(CoefficientChoiceTest, EntranceLossFromTheOtherCulvertFallsBackToTheFirst
 
 TEST_F(CoefficientChoiceTest, AValueThatIsNoNumberIsReportedInTheLogOnly) {
   const std::string log = StartLog();
-  Settings().DebugEnabled = true;  // the log names the place in debug mode
+  LogSettings().DebugEnabled = true;  // the log names the place in debug mode
   EXPECT_EQ(SelectedManningN("x.021 (Normal)"), std::nullopt);
   EXPECT_EQ(SelectedEntranceLoss(""), std::nullopt);
   EXPECT_TRUE(shown.empty()) << "no message box";

@@ -55,14 +55,14 @@ TEST_F(BarrelTest, DepthsAgainstIndependentRoots) {
   } pipe[] = {{1, 0.23415, 0.30897}, {31, 1.28926, 1.80515}, {81, 2.46637, 2.77949}};
   for (const Case& c : pipe) {
     EXPECT_NEAR(PipeNormalDepth(s, 3.0, 0.05, 0.024, c.q), c.yn, 0.001) << c.q;
-    EXPECT_NEAR(PipeCriticalDepth(3.0, 0.024, c.q).Depth, c.dc, 0.0001) << c.q;
+    EXPECT_NEAR(PipeCriticalDepth(units, 3.0, 0.024, c.q).Depth, c.dc, 0.0001) << c.q;
   }
   struct BoxCase {
     double q, yn, dc;
   } box[] = {{1, 0.04263, 0.08592}, {51, 0.47216, 1.18161}, {101, 0.72953, 1.86341}};
   for (const BoxCase& c : box) {
     EXPECT_NEAR(BoxNormalDepth(s, 7.0, 7.0, 0.05, 0.012, c.q), c.yn, 0.001) << c.q;
-    EXPECT_NEAR(BoxCriticalDepth(7.0, 7.0, 0.012, c.q).Depth, c.dc, 1e-5) << c.q;
+    EXPECT_NEAR(BoxCriticalDepth(units, 7.0, 7.0, 0.012, c.q).Depth, c.dc, 1e-5) << c.q;
   }
   EXPECT_TRUE(s.ComputationNotes.empty());
 }
@@ -98,31 +98,31 @@ TEST_F(BarrelTest, BoxNormalDepthSpecialCases) {
 
 TEST_F(BarrelTest, CriticalDepthNearTheCrown) {
   // First guess (1.01/D^0.26)·(Q²/g)^0.25 = 1.9 > D: bisection alone, dc just under D.
-  const CriticalFlow c = PipeCriticalDepth(1.0, 0.024, 20.0);
+  const CriticalFlow c = PipeCriticalDepth(units, 1.0, 0.024, 20.0);
   EXPECT_GE(c.Depth, 0.98);
   EXPECT_LT(c.Depth, 1.0);
   EXPECT_EQ(c.VelocityHead, c.Depth / 2);
   // Away from the crown the velocity head is A/(2T).
-  const CriticalFlow low = PipeCriticalDepth(3.0, 0.024, 31.0);
+  const CriticalFlow low = PipeCriticalDepth(units, 3.0, 0.024, 31.0);
   EXPECT_DOUBLE_EQ(low.VelocityHead,
                    PipeArea(3.0, low.Depth) / (2 * PipeTopWidth(3.0, low.Depth)));
   // Box: closed form, cut to the rise.
-  const CriticalFlow box = BoxCriticalDepth(1.0, 1.0, 0.012, 50.0);
+  const CriticalFlow box = BoxCriticalDepth(units, 1.0, 1.0, 0.012, 50.0);
   EXPECT_EQ(box.Depth, 1.0);
   EXPECT_EQ(box.VelocityHead, 0.5);
 }
 
 TEST_F(BarrelTest, FullFlowHead) {
   // Q 31 cfs, D 3 ft, n 0.024, ke 0.5, L 200 ft: Hv = 0.298887, by hand.
-  EXPECT_NEAR(PipeFullFlowHead(false, 0.024, 0.5, 200, 3, 0, 31), 1.9210029, 1e-6);
+  EXPECT_NEAR(PipeFullFlowHead(units, false, 0.024, 0.5, 200, 3, 0, 31), 1.9210029, 1e-6);
   // A part-full barrel carries the velocity head of its full part to the inlet as well:
   // Hv + He + Hf over the full length L - SumOfLength, the same as a full barrel.
-  EXPECT_NEAR(PipeFullFlowHead(true, 0.024, 0.5, 200, 3, 50, 31), 1.2539477 + 0.2988873, 1e-6);
-  EXPECT_EQ(PipeFullFlowHead(true, 0.024, 0.5, 200, 3, 50, 31),
-            PipeFullFlowHead(false, 0.024, 0.5, 200, 3, 50, 31));
-  EXPECT_NEAR(PipeFullFlowHead(true, 0.024, 0.5, 200, 3, 200, 31), 1.5 * 0.2988873, 1e-6);  // Hv + He
+  EXPECT_NEAR(PipeFullFlowHead(units, true, 0.024, 0.5, 200, 3, 50, 31), 1.2539477 + 0.2988873, 1e-6);
+  EXPECT_EQ(PipeFullFlowHead(units, true, 0.024, 0.5, 200, 3, 50, 31),
+            PipeFullFlowHead(units, false, 0.024, 0.5, 200, 3, 50, 31));
+  EXPECT_NEAR(PipeFullFlowHead(units, true, 0.024, 0.5, 200, 3, 200, 31), 1.5 * 0.2988873, 1e-6);  // Hv + He
   TDetailRow row;
-  const double h = PipeFullFlowHead(true, 0.024, 0.5, 200, 3, 50, 31, &row);
+  const double h = PipeFullFlowHead(units, true, 0.024, 0.5, 200, 3, 50, 31, &row);
   EXPECT_EQ(row.H[0], 31.0);
   EXPECT_NEAR(row.H[5], 0.2988873, 1e-6);
   EXPECT_EQ(row.H[8], row.H[5]);  // exit-loss column shows Hv
@@ -131,15 +131,15 @@ TEST_F(BarrelTest, FullFlowHead) {
   // Box: A = D·B, R = A/(2D + 2B); a 3 × 3 box has R = 0.75, as the 3 ft pipe.
   const double pipeHv = row.H[5];
   const double boxArea = 9.0, pipeArea = kPi * 9 / 4;
-  EXPECT_NEAR(BoxFullFlowHead(true, 0.024, 0.5, 200, 3, 3, 200, 31),
+  EXPECT_NEAR(BoxFullFlowHead(units, true, 0.024, 0.5, 200, 3, 3, 200, 31),
               1.5 * pipeHv * std::pow(pipeArea / boxArea, 2), 1e-12);
-  EXPECT_EQ(BoxFullFlowHead(true, 0.024, 0.5, 200, 3, 3, 50, 31),
-            BoxFullFlowHead(false, 0.024, 0.5, 200, 3, 3, 50, 31));
+  EXPECT_EQ(BoxFullFlowHead(units, true, 0.024, 0.5, 200, 3, 3, 50, 31),
+            BoxFullFlowHead(units, false, 0.024, 0.5, 200, 3, 3, 50, 31));
 }
 
 TEST_F(BarrelTest, FullFlowTraceShowsThePartFullFlag) {
   const std::string path = StartTrace(0, {"FULLFLOW"});
-  const double h = PipeFullFlowHead(true, 0.024, 0.5, 200, 3, 50, 31);
+  const double h = PipeFullFlowHead(units, true, 0.024, 0.5, 200, 3, 50, 31);
   const auto lines = TraceLines(path);
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[11], "  PFULL=TRUE");
@@ -148,74 +148,74 @@ TEST_F(BarrelTest, FullFlowTraceShowsThePartFullFlag) {
 
 TEST_F(BarrelTest, BackwaterStoppingRules) {
   const double d = 3.0, n = 0.024, ke = 0.5, l = 200, q = 31, slope = 0.005;
-  const double dc = PipeCriticalDepth(d, n, q).Depth;  // 1.805
+  const double dc = PipeCriticalDepth(units, d, n, q).Depth;  // 1.805
   TStructure st;
   const double yn = PipeNormalDepth(st, d, slope, n, q);  // mild: yn > dc
 
   // Started at normal depth: the first step passes yn.
-  const PipeBackwaterResult atNormal = PipeBackwater(1, n, ke, d, l, slope, dc, yn, q, yn);
+  const PipeBackwaterResult atNormal = PipeBackwater(units, 1, n, ke, d, l, slope, dc, yn, q, yn);
   EXPECT_EQ(atNormal.DepthAtInlet, yn);
   EXPECT_EQ(atNormal.SumOfLength, 0.0);
   EXPECT_FALSE(atNormal.PortionFull);
 
   // Case 1 on a steep barrel runs down to critical depth.
-  const PipeBackwaterResult steep = PipeBackwater(1, n, ke, d, 1000, 0.05, dc, 1.29, q, 2.5);
+  const PipeBackwaterResult steep = PipeBackwater(units, 1, n, ke, d, 1000, 0.05, dc, 1.29, q, 2.5);
   EXPECT_EQ(steep.DepthAtInlet, dc);
 
   // Case 3 towards a normal depth at the crown: the upstream part flows full.
   TDetailRow row;
-  const PipeBackwaterResult full = PipeBackwater(3, n, ke, d, l, 0.001, dc, d, q, 2.9, &row);
+  const PipeBackwaterResult full = PipeBackwater(units, 3, n, ke, d, l, 0.001, dc, d, q, 2.9, &row);
   EXPECT_TRUE(full.PortionFull);
   EXPECT_EQ(full.DepthAtInlet, d);
   EXPECT_GT(full.SumOfLength, 0.0);
-  EXPECT_EQ(full.HeadwaterFull, PipeFullFlowHead(true, n, ke, l, d, full.SumOfLength, q));
+  EXPECT_EQ(full.HeadwaterFull, PipeFullFlowHead(units, true, n, ke, l, d, full.SumOfLength, q));
   EXPECT_EQ(row.FullFlag, 0.0);
   EXPECT_EQ(row.BackwaterFlag, 1.0);
 
   // The inlet inside the first step: depth interpolated within the step.
-  const PipeBackwaterResult shortBarrel = PipeBackwater(3, n, ke, d, 0.001, slope, dc, yn, q, 2.0);
+  const PipeBackwaterResult shortBarrel = PipeBackwater(units, 3, n, ke, d, 0.001, slope, dc, yn, q, 2.0);
   EXPECT_GT(shortBarrel.DepthAtInlet, 2.0);
-  EXPECT_LT(shortBarrel.DepthAtInlet, 2.0 + BackwaterStepUpper());
+  EXPECT_LT(shortBarrel.DepthAtInlet, 2.0 + BackwaterStepUpper(units));
   EXPECT_GE(shortBarrel.SumOfLength, 0.001);
 
   // A profile that needs more than 100 steps goes on: 13 ft of depth at 0.05 ft are 260
   // steps, and the 1,000,000 ft barrel is long enough for it to reach yn.
   const PipeBackwaterResult longBarrel =
-      PipeBackwater(3, n, ke, 20.0, 1e6, 0.001, 1.0, 15.0, 50, 2.0);
+      PipeBackwater(units, 3, n, ke, 20.0, 1e6, 0.001, 1.0, 15.0, 50, 2.0);
   EXPECT_EQ(longBarrel.DepthAtInlet, 15.0);
   EXPECT_FALSE(longBarrel.PortionFull);
   EXPECT_FALSE(longBarrel.StepLimitReached);
   // 1498 ft of depth would take 29960 steps: the profile stops at its step limit with the
   // depth reached, 2 ft + 2000 steps of 0.05 ft.
   const PipeBackwaterResult endless =
-      PipeBackwater(3, n, ke, 2000.0, 1e9, 0.0002, 1.0, 1500.0, 50, 2.0);
+      PipeBackwater(units, 3, n, ke, 2000.0, 1e9, 0.0002, 1.0, 1500.0, 50, 2.0);
   EXPECT_TRUE(endless.StepLimitReached);
-  EXPECT_NEAR(endless.DepthAtInlet, 2.0 + kBackwaterStepLimit * BackwaterStepUpper(), 1e-6);
+  EXPECT_NEAR(endless.DepthAtInlet, 2.0 + kBackwaterStepLimit * BackwaterStepUpper(units), 1e-6);
   EXPECT_LT(endless.SumOfLength, 1e9);
 
   // The box follows the same rules.
-  EXPECT_EQ(BoxBackwater(1, n, ke, 3, 3, l, slope, 0.5, 1.0, q, 1.0).DepthAtInlet, 1.0);
-  EXPECT_TRUE(BoxBackwater(3, n, ke, 3, 3, l, 0.001, 0.5, 3, q, 2.95).PortionFull);
+  EXPECT_EQ(BoxBackwater(units, 1, n, ke, 3, 3, l, slope, 0.5, 1.0, q, 1.0).DepthAtInlet, 1.0);
+  EXPECT_TRUE(BoxBackwater(units, 3, n, ke, 3, 3, l, 0.001, 0.5, 3, q, 2.95).PortionFull);
 }
 
 TEST_F(BarrelTest, BackwaterStepLimits) {
-  EXPECT_EQ(BackwaterStepLower(), 0.01);
-  EXPECT_EQ(BackwaterStepUpper(), 0.05);
+  EXPECT_EQ(BackwaterStepLower(units), 0.01);
+  EXPECT_EQ(BackwaterStepUpper(units), 0.05);
   UseMetric();
-  EXPECT_EQ(BackwaterStepLower(), 0.003048);
-  EXPECT_EQ(BackwaterStepUpper(), 0.01524);
+  EXPECT_EQ(BackwaterStepLower(units), 0.003048);
+  EXPECT_EQ(BackwaterStepUpper(units), 0.01524);
   // The first step of a profile from 0.5 m towards 0.501 m is the lower limit:
   // the step passes yn at once.
-  EXPECT_EQ(PipeBackwater(3, 0.013, 0.5, 1.0, 30, 0.001, 0.1, 0.501, 0.2, 0.5).DepthAtInlet, 0.501);
+  EXPECT_EQ(PipeBackwater(units, 3, 0.013, 0.5, 1.0, 30, 0.001, 0.1, 0.501, 0.2, 0.5).DepthAtInlet, 0.501);
 }
 
 TEST_F(BarrelTest, Traces) {
   const std::string path =
       StartTrace(0, {"PIPENORMALDEPTH", "PIPECRITICALDEPTH", "FULLFLOW", "BACKWATER"});
   PipeNormalDepth(s, 3.0, 0.05, 0.024, 91.0);
-  PipeCriticalDepth(3.0, 0.024, 31.0);
-  PipeFullFlowHead(false, 0.024, 0.5, 200, 3, 0, 31);
-  PipeBackwater(1, 0.024, 0.5, 3, 200, 0.005, 1.8, 2.0, 31, 2.0);
+  PipeCriticalDepth(units, 3.0, 0.024, 31.0);
+  PipeFullFlowHead(units, false, 0.024, 0.5, 200, 3, 0, 31);
+  PipeBackwater(units, 1, 0.024, 0.5, 3, 200, 0.005, 1.8, 2.0, 31, 2.0);
   const auto lines = TraceLines(path);
   ASSERT_EQ(lines.size(), 8u + 4u + 13u + 6u);
   EXPECT_EQ(lines[0], "  --PCNDEP--");

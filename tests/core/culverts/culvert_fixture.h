@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "culverts/culvert_fields.h"
+#include "foundation/log.h"
 #include "foundation/structure.h"
 #include "support/fixture.h"
 
@@ -13,17 +14,19 @@ namespace zvr::test {
 
 class CulvertTest : public CoreTest {
  protected:
-  void UseMetric() {
-    Settings().MetricUnits = 1;
-    SetUnitConstants();
-  }
-  TStructure Pipe() {
+  void UseMetric() { units = TUnitSystem::Metric; }
+  // A fresh field set in the test's units and decimals.
+  TStructure Pipe() const {
     TStructure s;
+    s.Units = units;
+    s.DecimalPlaces = dp;
     InitPipeFields(s);
     return s;
   }
-  TStructure Box() {
+  TStructure Box() const {
     TStructure s;
+    s.Units = units;
+    s.DecimalPlaces = dp;
     InitBoxFields(s);
     return s;
   }
@@ -31,10 +34,14 @@ class CulvertTest : public CoreTest {
   std::string StartTrace(int level, std::vector<std::string> modules) {
     const std::string path = Path("debug.txt");
     OpenDebugFile(path);
-    Settings().DebugLevel = level;
-    Settings().DebugModules = std::move(modules);
+    LogSettings().DebugLevel = level;
+    LogSettings().DebugModules = std::move(modules);
     return path;
   }
+  // The unit system and decimals of the test's records and values.
+  TUnitSystem units = TUnitSystem::English;
+  int dp = 2;
+
   std::vector<std::string> TraceLines(const std::string& path) {
     CloseDebugFile();
     auto lines = ReadLines(path);

@@ -27,7 +27,7 @@ TEST_F(InletControlTest, FormChoiceAtAndAroundTheLimits) {
       {"above 4.0: submerged", 5.0, 1.7675},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(BoxICHeadWater(8, 1, 0.25, 0.5, 1.0, 1.0, 0.01, c.q), c.expected, 1e-12) << c.name;
+    EXPECT_NEAR(BoxICHeadWater(units, 8, 1, 0.25, 0.5, 1.0, 1.0, 0.01, c.q), c.expected, 1e-12) << c.name;
 }
 
 TEST_F(InletControlTest, WorkedSubmergedBoxExamples) {
@@ -44,7 +44,7 @@ TEST_F(InletControlTest, WorkedSubmergedBoxExamples) {
   } cases[] = {{1.5, 1.2, 4.8, 2, 1.5710}, {1.5, 1.2, 4.8, 3, 1.6357},
                {2.0, 0.8, 4.0, 2, 1.8186}, {2.0, 0.8, 4.0, 3, 1.8976}};
   for (const Case& c : cases)
-    EXPECT_NEAR(BoxICHeadWater(8, c.scale, 0.3, 0.6, c.rise, c.span, 0.0133, c.q) / c.rise,
+    EXPECT_NEAR(BoxICHeadWater(units, 8, c.scale, 0.3, 0.6, c.rise, c.span, 0.0133, c.q) / c.rise,
                 c.hwOverD, 0.0001)
         << c.span << " x " << c.rise << " scale " << c.scale;
 }
@@ -55,7 +55,7 @@ TEST_F(InletControlTest, SubmergedFormTakesItsSquareWithPower) {
   // box at 1,000,000 cfs (r = 3.16E+13), chart 8 scale 1 (c 0.0385, Y 0.81, Ks 0.5):
   const double d = 0.001, q = 1000000, s = 0.05;
   const double r = q / (d * d * std::sqrt(d));
-  const double hw = BoxICHeadWater(8, 1, 0.0005, 0.001, d, d, s, q);
+  const double hw = BoxICHeadWater(units, 8, 1, 0.0005, 0.001, d, d, s, q);
   EXPECT_EQ(hw, d * (0.0385 * POWER(r, 2.0) + 0.81 - 0.5 * s));
   EXPECT_NE(hw, d * (0.0385 * (r * r) + 0.81 - 0.5 * s));  // the case tells the two apart
 }
@@ -65,10 +65,10 @@ TEST_F(InletControlTest, PipeChart2Scale2AddsTheSlopeTerm) {
   // scale 1 (Ks = 0.5) lowers it by 0.5·0.1·D.
   const double d = 2.0;
   for (double q : {5.0, 60.0}) {  // r = 1.13 (unsubmerged) and 13.5 (submerged)
-    const double flat = PipeICHeadWater(2, 2, 0.3, 0.8, d, 0.0, q);
-    EXPECT_NEAR(PipeICHeadWater(2, 2, 0.3, 0.8, d, 0.1, q) - flat, 0.07 * d, 1e-12) << q;
-    const double flat1 = PipeICHeadWater(2, 1, 0.3, 0.8, d, 0.0, q);
-    EXPECT_NEAR(PipeICHeadWater(2, 1, 0.3, 0.8, d, 0.1, q) - flat1, -0.05 * d, 1e-12) << q;
+    const double flat = PipeICHeadWater(units, 2, 2, 0.3, 0.8, d, 0.0, q);
+    EXPECT_NEAR(PipeICHeadWater(units, 2, 2, 0.3, 0.8, d, 0.1, q) - flat, 0.07 * d, 1e-12) << q;
+    const double flat1 = PipeICHeadWater(units, 2, 1, 0.3, 0.8, d, 0.0, q);
+    EXPECT_NEAR(PipeICHeadWater(units, 2, 1, 0.3, 0.8, d, 0.1, q) - flat1, -0.05 * d, 1e-12) << q;
   }
 }
 
@@ -77,8 +77,8 @@ TEST_F(InletControlTest, BoxCharts9To13UnsubmergedHasNoSlopeOrCriticalTerm) {
     const InletCoefficients k = BoxInletCoefficients(chart, 1);
     const double expected = 2.0 * k.K * std::pow(1.5, 0.667);  // unit span, rise 2: r = Q/(2√2)
     const double q = 1.5 * 2.0 * std::sqrt(2.0);
-    EXPECT_NEAR(BoxICHeadWater(chart, 1, 0.2, 0.4, 2.0, 1.0, 0.02, q), expected, 1e-12) << chart;
-    EXPECT_NEAR(BoxICHeadWater(chart, 1, 0.9, 1.7, 2.0, 1.0, 0.3, q), expected, 1e-12) << chart;
+    EXPECT_NEAR(BoxICHeadWater(units, chart, 1, 0.2, 0.4, 2.0, 1.0, 0.02, q), expected, 1e-12) << chart;
+    EXPECT_NEAR(BoxICHeadWater(units, chart, 1, 0.9, 1.7, 2.0, 1.0, 0.3, q), expected, 1e-12) << chart;
   }
 }
 
@@ -86,11 +86,11 @@ TEST_F(InletControlTest, MetricFlowIsScaledByKu) {
   // In S.I. the limits apply to Ku·Q/(A√D) with Ku = 1/√0.3048: the same numbers in
   // S.I. give the English result of Q·Ku.
   const double ku = 1.811308890005546;
-  const double english = BoxICHeadWater(8, 2, 0.3, 0.6, 1.0, 1.0, 0.01, 2.0 * ku);
-  const double englishPipe = PipeICHeadWater(1, 1, 0.3, 0.6, 1.5, 0.01, 3.0 * ku);
+  const double english = BoxICHeadWater(units, 8, 2, 0.3, 0.6, 1.0, 1.0, 0.01, 2.0 * ku);
+  const double englishPipe = PipeICHeadWater(units, 1, 1, 0.3, 0.6, 1.5, 0.01, 3.0 * ku);
   UseMetric();
-  EXPECT_NEAR(BoxICHeadWater(8, 2, 0.3, 0.6, 1.0, 1.0, 0.01, 2.0), english, 1e-12);
-  EXPECT_NEAR(PipeICHeadWater(1, 1, 0.3, 0.6, 1.5, 0.01, 3.0), englishPipe, 1e-12);
+  EXPECT_NEAR(BoxICHeadWater(units, 8, 2, 0.3, 0.6, 1.0, 1.0, 0.01, 2.0), english, 1e-12);
+  EXPECT_NEAR(PipeICHeadWater(units, 1, 1, 0.3, 0.6, 1.5, 0.01, 3.0), englishPipe, 1e-12);
 }
 
 TEST_F(InletControlTest, CoefficientTables) {
@@ -113,21 +113,21 @@ TEST_F(InletControlTest, CoefficientTables) {
 
 TEST_F(InletControlTest, PairOutsideTheTablesGivesCriticalHeadOrZero) {
   // Form 1 leaves Hc = dc + Hvc, the submerged form 0.
-  EXPECT_DOUBLE_EQ(PipeICHeadWater(7, 1, 0.25, 0.5, 1.0, 0.01, 1.0), 0.75);
-  EXPECT_DOUBLE_EQ(PipeICHeadWater(7, 1, 0.25, 0.5, 1.0, 0.01, 10.0), 0.0);
+  EXPECT_DOUBLE_EQ(PipeICHeadWater(units, 7, 1, 0.25, 0.5, 1.0, 0.01, 1.0), 0.75);
+  EXPECT_DOUBLE_EQ(PipeICHeadWater(units, 7, 1, 0.25, 0.5, 1.0, 0.01, 10.0), 0.0);
 }
 
 TEST_F(InletControlTest, NegativeFlowUsesPowerZeroAndWarnsInTheLog) {
   const std::string log = StartLog();
-  EXPECT_DOUBLE_EQ(BoxICHeadWater(8, 1, 0.25, 0.5, 1.0, 1.0, 0.01, -2.0), 0.75 - 0.005);
+  EXPECT_DOUBLE_EQ(BoxICHeadWater(units, 8, 1, 0.25, 0.5, 1.0, 1.0, 0.01, -2.0), 0.75 - 0.005);
   CloseLogFile();
   EXPECT_NE(ReadAll(log).find("    Warning : Function POWER : Base -2 to the 1"), std::string::npos);
 }
 
 TEST_F(InletControlTest, Traces) {
   const std::string path = StartTrace(-1, {"PIPEICHEADWATER", "BOXICHEADWATER"});
-  PipeICHeadWater(2, 1, 0.3, 0.8, 1.0, 0.01, 3.75 * std::acos(-1.0) / 4);  // r = 3.75
-  BoxICHeadWater(8, 1, 0.25, 0.5, 1.0, 1.0, 0.01, 2.0);
+  PipeICHeadWater(units, 2, 1, 0.3, 0.8, 1.0, 0.01, 3.75 * std::acos(-1.0) / 4);  // r = 3.75
+  BoxICHeadWater(units, 8, 1, 0.25, 0.5, 1.0, 1.0, 0.01, 2.0);
   const auto lines = TraceLines(path);
   ASSERT_EQ(lines.size(), 1u + 15u + 3u + 1u);
   // HWu(3.5) = 1.1 + 0.0078·12.25 - 0.005 = 1.19055, HWs(4) = 0.0379·16 + 0.685 = 1.2914.

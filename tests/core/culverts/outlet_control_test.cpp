@@ -25,7 +25,7 @@ class OutletControlTest : public CulvertTest {
   // HWo of the final step without a full part.
   static double InletHeads(double depth, double area, double q) {
     const double v = q / area;
-    return depth + (1 + kKe) * (v * v / Settings().TwoG);
+    return depth + (1 + kKe) * (v * v / TwoG(TUnitSystem::English));
   }
   TStructure s;
 };
@@ -41,9 +41,9 @@ TEST_F(OutletControlTest, SubmergedOutletFlowsFullOverTheWholeLength) {
   // TW = D counts as submerged: friction over L and the exit loss. At slope 0.002 the
   // full-flow grade line (friction slope 0.0074 in the pipe, 0.0045 in the 3 ft box at
   // 31 cfs) rises faster than the crown and stays above it up to the inlet.
-  const double h = PipeFullFlowHead(false, kN, kKe, kL, kD, 0, 31);
+  const double h = PipeFullFlowHead(units, false, kN, kKe, kL, kD, 0, 31);
   EXPECT_DOUBLE_EQ(Pipe(0.002, kD, 31), kD + h - 0.4);
-  EXPECT_DOUBLE_EQ(Box(0.002, kD + 1, 31), kD + 1 + BoxFullFlowHead(false, kN, kKe, kL, kD, kD, 0, 31) - 0.4);
+  EXPECT_DOUBLE_EQ(Box(0.002, kD + 1, 31), kD + 1 + BoxFullFlowHead(units, false, kN, kKe, kL, kD, kD, 0, 31) - 0.4);
   const OutletControlResult full = PipeOutletControl(s, 0.0, 0.4, 0.002, kL, kN, kKe, kD, kD, 31);
   EXPECT_EQ(full.DepthAtInlet, kD);
 }
@@ -53,11 +53,11 @@ TEST_F(OutletControlTest, SubmergedOutletWhoseGradeLineMeetsTheCrownInTheBarrel)
   // the crown at 0.01 from 3 ft; they meet x = 0.2 / 0.00264 = 75.8 ft from the outlet.
   // Upstream the barrel is mild (yn 2.14 > dc 1.81): profile case 1 from the crown depth
   // over the remaining 124.2 ft.
-  const double slope = 0.01, q = 31, x = 0.2 / (slope - FullFlowFrictionSlope(kN, PipeArea(kD, kD), kD / 4, q));
+  const double slope = 0.01, q = 31, x = 0.2 / (slope - FullFlowFrictionSlope(units, kN, PipeArea(kD, kD), kD / 4, q));
   EXPECT_NEAR(x, 75.85, 0.01);
   const double yn = PipeNormalDepth(s, kD, slope, kN, q);
-  const double dc = PipeCriticalDepth(kD, kN, q).Depth;
-  const PipeBackwaterResult bw = PipeBackwater(1, kN, kKe, kD, kL - x, slope, dc, yn, q, kD);
+  const double dc = PipeCriticalDepth(units, kD, kN, q).Depth;
+  const PipeBackwaterResult bw = PipeBackwater(units, 1, kN, kKe, kD, kL - x, slope, dc, yn, q, kD);
   const OutletControlResult oc = PipeOutletControl(s, 0.0, 2.0, slope, kL, kN, kKe, kD, 3.2, q);
   EXPECT_DOUBLE_EQ(oc.DepthAtInlet, bw.DepthAtInlet);
   EXPECT_DOUBLE_EQ(oc.Headwater, InletHeads(bw.DepthAtInlet, PipeArea(kD, bw.DepthAtInlet), q));
@@ -87,20 +87,20 @@ TEST_F(OutletControlTest, SteepBarrelMeetsTheSameHeadwaterOnBothSidesOfASubmergi
 
 TEST_F(OutletControlTest, HorizontalBarrel) {
   // Pipe: profile case 3 from max(TW, dc) towards yn = D.
-  const double dc = PipeCriticalDepth(kD, kN, 31).Depth;
+  const double dc = PipeCriticalDepth(units, kD, kN, 31).Depth;
   // In a 5 ft barrel the profile from dc (TW 0.5 lies below it) reaches the inlet first.
-  const PipeBackwaterResult low = PipeBackwater(3, kN, kKe, kD, 5, 0.0, dc, kD, 31, dc);
+  const PipeBackwaterResult low = PipeBackwater(units, 3, kN, kKe, kD, 5, 0.0, dc, kD, 31, dc);
   ASSERT_FALSE(low.PortionFull);
   EXPECT_DOUBLE_EQ(PipeOCHeadWater(s, 0.0, 0.0, 0.0, 5, kN, kKe, kD, 0.5, 31),
                    InletHeads(low.DepthAtInlet, PipeArea(kD, low.DepthAtInlet), 31));
   // From TW 2.5 the profile reaches the crown: on a level barrel the crown is at D.
-  const PipeBackwaterResult high = PipeBackwater(3, kN, kKe, kD, kL, 0.0, dc, kD, 31, 2.5);
+  const PipeBackwaterResult high = PipeBackwater(units, 3, kN, kKe, kD, kL, 0.0, dc, kD, 31, 2.5);
   ASSERT_TRUE(high.PortionFull);
   EXPECT_DOUBLE_EQ(Pipe(0.0, 2.5, 31), high.HeadwaterFull + kD - 0.0);
   // Box whose critical depth is cut to the rise: full flow from the outlet, whose grade
   // line lies at the crown, not at the lower tailwater.
   EXPECT_DOUBLE_EQ(Box(0.0, 0.5, 200, 1.0, 1.0),
-                   1.0 + BoxFullFlowHead(false, kN, kKe, kL, 1.0, 1.0, 0, 200) - 0.0);
+                   1.0 + BoxFullFlowHead(units, false, kN, kKe, kL, 1.0, 1.0, 0, 200) - 0.0);
 }
 
 TEST_F(OutletControlTest, SlopeOf0Point0001IsNotHorizontal) {
@@ -116,27 +116,27 @@ TEST_F(OutletControlTest, SlopeOf0Point0001IsNotHorizontal) {
 TEST_F(OutletControlTest, MildBarrelCases) {
   const double slope = 0.01;  // yn 2.14 > dc 1.81
   const double yn = PipeNormalDepth(s, kD, slope, kN, 31);
-  const double dc = PipeCriticalDepth(kD, kN, 31).Depth;
+  const double dc = PipeCriticalDepth(units, kD, kN, 31).Depth;
   ASSERT_LT(dc, yn);
   // Case 2: a tailwater within 0.001 of yn, the precision of normal depth, is uniform
   // flow at depth TW, at any number of decimals.
   for (int decimals : {2, 3}) {
-    Settings().DecimalPlaces = decimals;
+    s.DecimalPlaces = decimals;
     const double uniform = yn - 0.0009;
     EXPECT_DOUBLE_EQ(Pipe(slope, uniform, 31), InletHeads(uniform, PipeArea(kD, uniform), 31));
   }
-  Settings().DecimalPlaces = 2;
+  s.DecimalPlaces = 2;
   // Case 3 with TW below dc starts the profile at dc.
-  const PipeBackwaterResult fromDc = PipeBackwater(3, kN, kKe, kD, kL, slope, dc, yn, 31, dc);
+  const PipeBackwaterResult fromDc = PipeBackwater(units, 3, kN, kKe, kD, kL, slope, dc, yn, 31, dc);
   EXPECT_DOUBLE_EQ(Pipe(slope, 0.5, 31),
                    InletHeads(fromDc.DepthAtInlet, PipeArea(kD, fromDc.DepthAtInlet), 31));
   // Case 1: TW above yn, depths falling towards yn; the inlet is reached first.
-  const PipeBackwaterResult down = PipeBackwater(1, kN, kKe, kD, kL, slope, dc, yn, 31, 2.9);
+  const PipeBackwaterResult down = PipeBackwater(units, 1, kN, kKe, kD, kL, slope, dc, yn, 31, 2.9);
   EXPECT_DOUBLE_EQ(Pipe(slope, 2.9, 31),
                    InletHeads(down.DepthAtInlet, PipeArea(kD, down.DepthAtInlet), 31));
   // 0.009 below yn is case 3 at 2 decimals as at 3.
   const double tw = yn - 0.009;
-  const PipeBackwaterResult up = PipeBackwater(3, kN, kKe, kD, kL, slope, dc, yn, 31, tw);
+  const PipeBackwaterResult up = PipeBackwater(units, 3, kN, kKe, kD, kL, slope, dc, yn, 31, tw);
   EXPECT_DOUBLE_EQ(Pipe(slope, tw, 31), InletHeads(up.DepthAtInlet, PipeArea(kD, up.DepthAtInlet), 31));
 }
 
@@ -144,8 +144,8 @@ TEST_F(OutletControlTest, ProfileReachingTheCrown) {
   // 91 cfs exceed the pipe's uniform-flow capacity (yn = D): the profile from TW 2.9
   // reaches the crown; HWo = partial loss + crown elevation there - upstream invert.
   const double slope = 0.005, q = 91;
-  const double dc = PipeCriticalDepth(kD, kN, q).Depth;
-  const PipeBackwaterResult bw = PipeBackwater(3, kN, kKe, kD, kL, slope, dc, kD, q, 2.9);
+  const double dc = PipeCriticalDepth(units, kD, kN, q).Depth;
+  const PipeBackwaterResult bw = PipeBackwater(units, 3, kN, kKe, kD, kL, slope, dc, kD, q, 2.9);
   ASSERT_TRUE(bw.PortionFull);
   const double crown = kD + 0.0 + (bw.SumOfLength / kL) * (1.0 - 0.0);
   TDetailRow row;
@@ -158,13 +158,13 @@ TEST_F(OutletControlTest, ProfileReachingTheCrown) {
 
 TEST_F(OutletControlTest, SteepBarrelLeavesTheRowToInletControl) {
   const double slope = 0.05;
-  const double dc = PipeCriticalDepth(kD, kN, 31).Depth;
+  const double dc = PipeCriticalDepth(units, kD, kN, 31).Depth;
   EXPECT_EQ(Pipe(slope, dc, 31), 0.0);        // TW at or below dc
   EXPECT_EQ(Pipe(slope, dc + 0.2, 31), 0.0);  // the profile runs down to dc
   EXPECT_EQ(Box(slope, 0.1, 31), 0.0);
   // In a 10 ft barrel the profile from TW 2.99 reaches the inlet above dc.
   const double yn = PipeNormalDepth(s, kD, slope, kN, 31);
-  const PipeBackwaterResult bw = PipeBackwater(1, kN, kKe, kD, 10, slope, dc, yn, 31, 2.99);
+  const PipeBackwaterResult bw = PipeBackwater(units, 1, kN, kKe, kD, 10, slope, dc, yn, 31, 2.99);
   ASSERT_GT(bw.DepthAtInlet, dc);
   EXPECT_DOUBLE_EQ(PipeOCHeadWater(s, 0.0, 0.5, slope, 10, kN, kKe, kD, 2.99, 31),
                    InletHeads(bw.DepthAtInlet, PipeArea(kD, bw.DepthAtInlet), 31));
@@ -183,9 +183,9 @@ TEST_F(OutletControlTest, BothBranchesOfTheFinalStepMeetWhereTheBarrelFillsAtThe
   // invert) and a profile reaching the inlet at depth D must give the same headwater:
   // D + (1 + ke)·Hv of the full section.
   const double q = 31;
-  const double full = PipeFullFlowHead(true, kN, kKe, kL, kD, kL, q) + kD;
+  const double full = PipeFullFlowHead(units, true, kN, kKe, kL, kD, kL, q) + kD;
   EXPECT_DOUBLE_EQ(full, InletHeads(kD, PipeArea(kD, kD), q));
-  const double box = BoxFullFlowHead(true, kN, kKe, kL, kD, 2.0, kL, q) + kD;
+  const double box = BoxFullFlowHead(units, true, kN, kKe, kL, kD, 2.0, kL, q) + kD;
   EXPECT_DOUBLE_EQ(box, InletHeads(kD, BoxArea(kD, 2.0, kD), q));
 }
 

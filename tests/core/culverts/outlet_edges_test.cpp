@@ -26,7 +26,6 @@ class OutletEdgesTest : public CulvertTest {
   // set's defaults elsewhere), read and computed at the given decimals, each cell as text.
   std::vector<std::vector<std::string>> Table(TStructureKind kind, const std::map<int, double>& values,
                                               int decimals = 2) {
-    Settings().DecimalPlaces = decimals;
     TStructure defaults;
     InitStructureFields(defaults, kind);
     std::string text = "[" + std::string(ProjectSectionName(kind)) + "]\r\n";
@@ -39,6 +38,7 @@ class OutletEdgesTest : public CulvertTest {
     const std::string path = Path("culvert.ZVR");
     Write(path, text);
     TStructure s;
+    s.DecimalPlaces = decimals;
     int page = 0;
     EXPECT_EQ(ActivateStructure(s, kind, path, page).Outcome, TSectionOutcome::Read);
     const TPageTable table = CollectPageTable(s, kind, page);

@@ -12,6 +12,8 @@
 #include "culverts/culvert_layout.h"
 #include "culverts/performance_curve.h"
 #include "culverts/pipe_barrel.h"
+#include "foundation/input_slots.h"
+#include "foundation/log.h"
 #include "culvert_fixture.h"
 
 namespace zvr::test {
@@ -85,7 +87,7 @@ TEST_F(PerformanceCurveTest, InletControlIsAtLeastTheCriticalEnergy) {
     p.Inputs[pipe::kStartFlow].Value = q;
     p.Inputs[pipe::kIncrements].Value = 0;
     Pipe_HeadWater(p);
-    const CriticalFlow critical = PipeCriticalDepth(3, 0.024, q);
+    const CriticalFlow critical = PipeCriticalDepth(s.Units, 3, 0.024, q);
     EXPECT_DOUBLE_EQ(p.Table[kColHWInlet][1], critical.Depth + critical.VelocityHead) << q;
     EXPECT_EQ(p.ComputationNotes, q == 1.0 ? std::vector<std::string>{} : kBelowInletForms) << q;
   }
@@ -100,25 +102,26 @@ TEST_F(PerformanceCurveTest, InletControlIsAtLeastTheCriticalEnergy) {
   for (int run = 0; run < 400; ++run) {
     const bool isPipe = run % 2 == 0;
     TStructure c = isPipe ? Pipe() : Box();
-    const std::size_t o = isPipe ? 0 : 1;
+    const TStructureKind kind = isPipe ? TStructureKind::Pipe : TStructureKind::Box;
+    auto in = [&](int pipeSlot) -> double& { return c.Inputs[CulvertSlot(kind, pipeSlot)].Value; };
     const double d = uniform(1, 12);
-    c.Inputs[1].Value = d;
-    if (!isPipe) c.Inputs[2].Value = uniform(1, 12);
-    c.Inputs[2 + o].Value = isPipe ? 1 + run / 2 % 3 : 8 + run / 2 % 6;
-    c.Inputs[3 + o].Value = 1 + run / 12 % 2;
-    c.Inputs[6 + o].Value = uniform(20, 600);
-    c.Inputs[8 + o].Value = uniform(0.001, 0.1) * c.Inputs[6 + o].Value;
-    c.Inputs[9 + o].Value = uniform(0.1, 5);
-    c.Inputs[10 + o].Value = uniform(0.1, 40);
-    c.Inputs[11 + o].Value = 20;
+    c.Inputs[pipe::kDiameter].Value = d;  // the box's span
+    if (!isPipe) c.Inputs[box::kRise].Value = uniform(1, 12);
+    in(pipe::kChart) = isPipe ? 1 + run / 2 % 3 : 8 + run / 2 % 6;
+    in(pipe::kScale) = 1 + run / 12 % 2;
+    in(pipe::kLength) = uniform(20, 600);
+    in(pipe::kUpstreamInvert) = uniform(0.001, 0.1) * in(pipe::kLength);
+    in(pipe::kStartFlow) = uniform(0.1, 5);
+    in(pipe::kFlowIncrement) = uniform(0.1, 40);
+    in(pipe::kIncrements) = 20;
     isPipe ? Pipe_HeadWater(c) : Box_HeadWater(c);
     ASSERT_FALSE(HasErrorNote(c)) << run;
     bool below = false;
     for (int i = 1; i <= 21; ++i) {
       const double q = c.Table[kColFlowRate][i];
       const CriticalFlow critical =
-          isPipe ? PipeCriticalDepth(d, c.Inputs[4].Value, q)
-                 : BoxCriticalDepth(c.Inputs[2].Value, d, c.Inputs[5].Value, q);
+          isPipe ? PipeCriticalDepth(s.Units, d, in(pipe::kManningN), q)
+                 : BoxCriticalDepth(s.Units, c.Inputs[box::kRise].Value, d, in(pipe::kManningN), q);
       const double hc = critical.Depth + critical.VelocityHead;
       EXPECT_GE(c.Table[kColHWInlet][i], hc) << run << " row " << i;
       EXPECT_GT(c.Table[kColHWInlet][i], 0.0) << run << " row " << i;
@@ -170,15 +173,15 @@ TEST_F(PerformanceCurveTest, RowCountAndIncrements) {
       {"fractional count truncated", 2.9, 5, 10, 0, 0.1, 3},
   };
   for (const Case& c : cases) {
-    for (bool pipe : {true, false}) {
-      TStructure s = pipe ? Pipe() : Box();
-      const int base = pipe ? 9 : 10;
-      s.Inputs[base].Value = c.q0;
-      s.Inputs[base + 1].Value = c.dq;
-      s.Inputs[base + 2].Value = c.increments;
-      s.Inputs[base + 3].Value = c.tw0;
-      s.Inputs[base + 4].Value = c.dtw;
-      pipe ? Pipe_HeadWater(s) : Box_HeadWater(s);
+    for (TStructureKind kind : {TStructureKind::Pipe, TStructureKind::Box}) {
+      const bool isPipe = kind == TStructureKind::Pipe;
+      TStructure s = isPipe ? Pipe() : Box();
+      s.Inputs[CulvertSlot(kind, pipe::kStartFlow)].Value = c.q0;
+      s.Inputs[CulvertSlot(kind, pipe::kFlowIncrement)].Value = c.dq;
+      s.Inputs[CulvertSlot(kind, pipe::kIncrements)].Value = c.increments;
+      s.Inputs[CulvertSlot(kind, pipe::kStartTailwater)].Value = c.tw0;
+      s.Inputs[CulvertSlot(kind, pipe::kTailwaterIncrement)].Value = c.dtw;
+      isPipe ? Pipe_HeadWater(s) : Box_HeadWater(s);
       for (int i = 1; i <= c.rows; ++i) {
         EXPECT_DOUBLE_EQ(s.Table[kColFlowRate][i], c.q0 + (i - 1) * c.dq) << c.name << " row " << i;
         EXPECT_DOUBLE_EQ(s.Table[kColTailwater][i], c.tw0 + (i - 1) * c.dtw) << c.name;
@@ -224,15 +227,18 @@ TEST_F(PerformanceCurveTest, NegativeFlowsAreNotComputedAndNoFlowIsTheTailwaterL
   // invert 0): both headwaters 2 ft, in debug mode their elevation 12 ft; box and pipe.
   // A series reaching 0 by its increments (-0.3 + 3 × 0.1 = 5.6E-17) has no flow there.
   for (bool debug : {false, true}) {
-    Settings().DebugEnabled = debug;
+    LogSettings().DebugEnabled = debug;
     for (bool isPipe : {true, false}) {
       TStructure n = isPipe ? Pipe() : Box();
-      const std::size_t o = isPipe ? 0 : 1;
-      n.Inputs[9 + o].Value = isPipe ? -0.3 : 0.01;
-      n.Inputs[10 + o].Value = isPipe ? 0.1 : -0.01;
-      n.Inputs[11 + o].Value = isPipe ? 3 : 1;
-      n.Inputs[12 + o].Value = isPipe ? 11.4 : 12;
-      n.Inputs[13 + o].Value = isPipe ? 0.2 : 0;
+      const TStructureKind kind = isPipe ? TStructureKind::Pipe : TStructureKind::Box;
+      auto in = [&](int pipeSlot) -> double& {
+        return n.Inputs[CulvertSlot(kind, pipeSlot)].Value;
+      };
+      in(pipe::kStartFlow) = isPipe ? -0.3 : 0.01;
+      in(pipe::kFlowIncrement) = isPipe ? 0.1 : -0.01;
+      in(pipe::kIncrements) = isPipe ? 3 : 1;
+      in(pipe::kStartTailwater) = isPipe ? 11.4 : 12;
+      in(pipe::kTailwaterIncrement) = isPipe ? 0.2 : 0;
       isPipe ? Pipe_HeadWater(n) : Box_HeadWater(n);
       const int row = isPipe ? 4 : 2;
       EXPECT_NEAR(n.Table[kColFlowRate][row], 0.0, 1e-15);
@@ -293,12 +299,12 @@ TEST_F(PerformanceCurveTest, ZeroLengthClearsOldResultsBeforeTheError) {
 
 TEST_F(PerformanceCurveTest, ErrorPlaceInDebugMode) {
   const std::string log = StartLog();
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   TStructure s = Pipe();
-  s.Inputs[6].Value = 0;
+  s.Inputs[pipe::kLength].Value = 0;
   Pipe_HeadWater(s);
   TStructure b = Box();
-  b.Inputs[7].Value = 0;
+  b.Inputs[box::kLength].Value = 0;
   Box_HeadWater(b);
   CloseLogFile();
   const std::string text = ReadAll(log);
@@ -312,7 +318,7 @@ TEST_F(PerformanceCurveTest, DebugModeShowsElevations) {
   TStructure plain = Pipe(), box = Box();
   Pipe_HeadWater(plain);
   Box_HeadWater(box);
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   TStructure debug = Pipe(), debugBox = Box();
   Pipe_HeadWater(debug);
   Box_HeadWater(debugBox);
@@ -325,7 +331,7 @@ TEST_F(PerformanceCurveTest, DebugModeShowsElevations) {
 
 TEST_F(PerformanceCurveTest, AdverseBoxHasNormalDepthEqualToTheRise) {
   TStructure s = Box();
-  s.Inputs[9].Value = -1;  // upstream invert below the downstream one
+  s.Inputs[box::kUpstreamInvert].Value = -1;  // upstream invert below the downstream one
   Box_HeadWater(s);
   for (int i = 1; i <= 11; ++i) EXPECT_EQ(s.Table[kColNormalDepth][i], 7.0) << i;
   EXPECT_TRUE(s.ComputationNotes.empty());
@@ -334,9 +340,9 @@ TEST_F(PerformanceCurveTest, AdverseBoxHasNormalDepthEqualToTheRise) {
 TEST_F(PerformanceCurveTest, BoxDepthAtOutletCutToTheRise) {
   // Rise 1 ft, tailwaters from 3 ft up, upstream invert 0.5: outlet control, TW > rise.
   TStructure s = Box();
-  s.Inputs[2].Value = 1.0;
-  s.Inputs[9].Value = 0.5;
-  s.Inputs[13].Value = 3.0;
+  s.Inputs[box::kRise].Value = 1.0;
+  s.Inputs[box::kUpstreamInvert].Value = 0.5;
+  s.Inputs[box::kStartTailwater].Value = 3.0;
   Box_HeadWater(s);
   int outletRows = 0;
   for (int i = 1; i <= 11; ++i) {
@@ -354,8 +360,17 @@ TEST_F(PerformanceCurveTest, BoxAboveItsCapacityIsUnderOutletControl) {
   // from 99.4 to 100 ft, tailwater 1 ft) from 320 cfs on: normal depth is the rise, the
   // barrel flows full, and outlet control (11.94 ft at 320 cfs) governs the inlet's 10.55.
   TStructure s = Box();
-  const double inputs[] = {5, 5, 8, 2, 0.015, 0.5, 300, 99.4, 100, 320, 10, 3, 1, 0};
-  for (std::size_t k = 1; k <= 14; ++k) s.Inputs[k].Value = inputs[k - 1];
+  const struct {
+    int slot;
+    double value;
+  } inputs[] = {{box::kSpan, 5},           {box::kRise, 5},
+                {box::kChart, 8},          {box::kScale, 2},
+                {box::kManningN, 0.015},   {box::kEntranceLoss, 0.5},
+                {box::kLength, 300},       {box::kDownstreamInvert, 99.4},
+                {box::kUpstreamInvert, 100}, {box::kStartFlow, 320},
+                {box::kFlowIncrement, 10}, {box::kIncrements, 3},
+                {box::kStartTailwater, 1}, {box::kTailwaterIncrement, 0}};
+  for (const auto& input : inputs) s.Inputs[input.slot].Value = input.value;
   Box_HeadWater(s);
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(s.Table[kColNormalDepth][i], 5.0) << i;
@@ -380,28 +395,29 @@ TEST_F(PerformanceCurveTest, OutletControlRisesWithTheFlowAtAFixedTailwater) {
   for (int run = 0; run < 400; ++run) {
     const bool pipe = run % 2 == 0;
     TStructure s = pipe ? Pipe() : Box();
-    const std::size_t o = pipe ? 0 : 1;  // box slots are one higher from the chart on
+    const TStructureKind kind = pipe ? TStructureKind::Pipe : TStructureKind::Box;
+    auto in = [&](int pipeSlot) -> double& { return s.Inputs[CulvertSlot(kind, pipeSlot)].Value; };
     const double d = uniform(1, 5);
     if (pipe) {
-      s.Inputs[1].Value = d;
+      s.Inputs[pipe::kDiameter].Value = d;
     } else {
-      s.Inputs[1].Value = uniform(1, 12);
-      s.Inputs[2].Value = d;
+      s.Inputs[box::kSpan].Value = uniform(1, 12);
+      s.Inputs[box::kRise].Value = d;
     }
-    const double area = pipe ? std::numbers::pi * d * d / 4 : s.Inputs[1].Value * d;
+    const double area = pipe ? std::numbers::pi * d * d / 4 : s.Inputs[box::kSpan].Value * d;
     const double length = uniform(20, 600), slope = uniform(0.0002, 0.06);
-    s.Inputs[2 + o].Value = pipe ? 1 + run / 2 % 3 : 8 + run / 2 % 6;
-    s.Inputs[4 + o].Value = uniform(0.011, 0.03);
-    s.Inputs[5 + o].Value = uniform(0.2, 0.9);
-    s.Inputs[6 + o].Value = length;
-    s.Inputs[7 + o].Value = 100;
-    s.Inputs[8 + o].Value = 100 + slope * length;
+    in(pipe::kChart) = pipe ? 1 + run / 2 % 3 : 8 + run / 2 % 6;
+    in(pipe::kManningN) = uniform(0.011, 0.03);
+    in(pipe::kEntranceLoss) = uniform(0.2, 0.9);
+    in(pipe::kLength) = length;
+    in(pipe::kDownstreamInvert) = 100;
+    in(pipe::kUpstreamInvert) = 100 + slope * length;
     // Up to r = 10 (r = Q / (A·√D)), in 99 steps, far past the full barrel.
-    s.Inputs[9 + o].Value = 0.05 * area * std::sqrt(d);
-    s.Inputs[10 + o].Value = 0.1 * area * std::sqrt(d);
-    s.Inputs[11 + o].Value = 99;
-    s.Inputs[12 + o].Value = uniform(0, 0.95) * d;
-    s.Inputs[13 + o].Value = 0;
+    in(pipe::kStartFlow) = 0.05 * area * std::sqrt(d);
+    in(pipe::kFlowIncrement) = 0.1 * area * std::sqrt(d);
+    in(pipe::kIncrements) = 99;
+    in(pipe::kStartTailwater) = uniform(0, 0.95) * d;
+    in(pipe::kTailwaterIncrement) = 0;
     if (pipe)
       Pipe_HeadWater(s);
     else
@@ -411,7 +427,8 @@ TEST_F(PerformanceCurveTest, OutletControlRisesWithTheFlowAtAFixedTailwater) {
       if (hwo <= 0 || next <= 0) continue;
       ++pairs;
       std::string inputs;
-      for (std::size_t k = 1; k <= 13 + o; ++k) inputs += " " + std::to_string(s.Inputs[k].Value);
+      for (const TInputSlot& input : InputSlots(kind))
+        inputs += " " + std::to_string(s.Inputs[input.slot].Value);
       EXPECT_GE(next, hwo) << (pipe ? "pipe" : "box") << " rows " << i << ", " << i + 1 << ":"
                            << inputs;
     }
@@ -426,8 +443,7 @@ TEST_F(PerformanceCurveTest, RunsAreIndependentOfEachOther) {
   TStructure box = Box();
   Box_HeadWater(box);
   TStructure boxAlone = Box();
-  ResetSettings();
-  SetUnitConstants();
+  units = TUnitSystem::English;
   TStructure pipe2 = Pipe();
   Pipe_HeadWater(pipe2);
   UseMetric();
@@ -442,11 +458,11 @@ TEST_F(PerformanceCurveTest, RunsAreIndependentOfEachOther) {
 TEST_F(PerformanceCurveTest, Traces) {
   const std::string path = StartTrace(-1, {});
   TStructure s = Pipe();
-  s.Inputs[11].Value = 0;
+  s.Inputs[pipe::kIncrements].Value = 0;
   Pipe_HeadWater(s);
-  Settings().DebugLevel = 0;  // the box's lines need level 0 or more, the pipe's level -1
+  LogSettings().DebugLevel = 0;  // the box's lines need level 0 or more, the pipe's level -1
   TStructure b = Box();
-  b.Inputs[12].Value = 0;
+  b.Inputs[box::kIncrements].Value = 0;
   Box_HeadWater(b);
   const auto lines = TraceLines(path);
   const std::vector<std::string> expected = {

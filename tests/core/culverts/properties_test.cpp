@@ -67,7 +67,7 @@ class CulvertGenerator {
     const double dq = Uniform(0.0, 0.45) * area * std::sqrt(d);
     const double tw0 = Uniform(0.0, 0.6) * d, dtw = Uniform(0.0, 0.06) * d;
     const double elo = Uniform(0.0, 100.0);
-    auto set = [&c, pipe](int pipeSlot, double v) { c.values[pipe ? pipeSlot : pipeSlot + 1] = v; };
+    auto set = [&c](int pipeSlot, double v) { c.values[CulvertSlot(c.kind, pipeSlot)] = v; };
     if (pipe) {
       c.values[pipe::kDiameter] = d * ft;
       const int chart = Whole(1, 3);
@@ -101,16 +101,16 @@ class CulvertPropertiesTest : public CulvertTest {
  protected:
   // The culvert's table at the given decimals, computed as the windows and zvr-cli compute it.
   TStructure Compute(const TCulvert& c, int decimals) {
-    Settings().MetricUnits = c.metric ? 1 : 0;
-    Settings().DecimalPlaces = decimals;
-    SetUnitConstants();
+    units = UnitSystem(c.metric);
+    dp = decimals;
     TStructure s = c.kind == TStructureKind::Pipe ? Pipe() : Box();
-    for (int k = 1; k <= 14; ++k) s.Inputs[k].Value = c.values[k];
+    // Every slot of the box, the culvert with the most.
+    for (int k = box::kSpan; k <= box::kTailwaterIncrement; ++k) s.Inputs[k].Value = c.values[k];
     UpdateCulvertPage(s, c.kind);
     return s;
   }
   static int Slot(const TCulvert& c, int pipeSlot) {
-    return c.kind == TStructureKind::Pipe ? pipeSlot : pipeSlot + 1;
+    return CulvertSlot(c.kind, pipeSlot);
   }
   static double Rise(const TCulvert& c) {
     return c.values[c.kind == TStructureKind::Pipe ? pipe::kDiameter : box::kRise];
@@ -134,7 +134,7 @@ class CulvertPropertiesTest : public CulvertTest {
     const double d = Rise(c), y = oc.DepthAtInlet;
     const double area = c.kind == TStructureKind::Pipe ? PipeArea(d, y) : BoxArea(d, c.values[box::kSpan], y);
     const double v = s.Table[kColFlowRate][i] / area;
-    return oc.Headwater - c.values[Slot(c, pipe::kEntranceLoss)] * v * v / Settings().TwoG;
+    return oc.Headwater - c.values[Slot(c, pipe::kEntranceLoss)] * v * v / TwoG(s.Units);
   }
   // The slope term of the inlet-control forms is -Ks·S: with Ks < 0 (the mitered pipe
   // entrance) the inlet headwater falls as the slope flattens, which a longer barrel between

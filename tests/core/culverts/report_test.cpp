@@ -12,6 +12,7 @@
 #include "culverts/performance_curve.h"
 #include "culvert_fixture.h"
 #include "foundation/files.h"
+#include "foundation/input_slots.h"
 
 namespace zvr::test {
 namespace {
@@ -69,15 +70,13 @@ TEST_F(CulvertReportTest, GoldenReports) {
       {"box_metric.txt", TStructureKind::Box, true, 3},
   };
   for (const Case& c : cases) {
-    ResetSettings();
-    Settings().MetricUnits = c.metric ? 1 : 0;
-    Settings().DecimalPlaces = c.decimals;
-    SetUnitConstants();
+    units = UnitSystem(c.metric);
+    dp = c.decimals;
     TStructure s = c.kind == TStructureKind::Pipe ? Pipe() : Box();
-    Settings().RecomputeNeeded = true;
+    s.RecomputeNeeded = true;
     const std::string path = Path(c.golden);
     UpdateHWReportFile(s, c.kind, path);
-    EXPECT_FALSE(Settings().RecomputeNeeded);
+    EXPECT_FALSE(s.RecomputeNeeded);
     ExpectGolden(path, c.golden);
   }
   EXPECT_TRUE(shown.empty());
@@ -87,13 +86,13 @@ TEST_F(CulvertReportTest, GoldenReportWithNotes) {
   // A 1 ft × 1 ft box at about 1,000,000 cfs: the normal-depth iteration does not settle
   // (two note lines per normal-depth search) and the large values are written in scientific form.
   TStructure s = Box();
-  s.Inputs[1].Value = 1;
-  s.Inputs[2].Value = 1;
-  s.Inputs[10].Value = 999000;
-  s.Inputs[11].Value = 1000;
-  s.Inputs[12].Value = 2;
+  s.Inputs[box::kSpan].Value = 1;
+  s.Inputs[box::kRise].Value = 1;
+  s.Inputs[box::kStartFlow].Value = 999000;
+  s.Inputs[box::kFlowIncrement].Value = 1000;
+  s.Inputs[box::kIncrements].Value = 2;
   const std::string path = Path("box_notes.txt");
-  Settings().RecomputeNeeded = true;
+  s.RecomputeNeeded = true;
   UpdateHWReportFile(s, TStructureKind::Box, path);
   ASSERT_EQ(s.ComputationNotes.size(), 8u);  // row 1 warns twice: outlet control needs yn too
   ExpectGolden(path, "box_notes.txt");
@@ -101,7 +100,7 @@ TEST_F(CulvertReportTest, GoldenReportWithNotes) {
 
 TEST_F(CulvertReportTest, GoldenDetailTable) {
   const std::string target = Path("headwater.txt");
-  Settings().CommandLine = {"zvr", "/chwtab:" + target};
+  DetailTableSetup().Args = {"zvr", "/chwtab:" + target};
   OpenDetailTableFiles();
   TStructure s = Pipe();
   Pipe_HeadWater(s);
@@ -115,7 +114,7 @@ TEST_F(CulvertReportTest, DetailTableOfRowsWithoutFlow) {
   // negative flow's row holds its flow rate and tailwater alone, the no-flow row its
   // headwater of 2 ft (12 - 10), inverts and zeros, the third row is computed.
   const std::string target = Path("headwater.txt");
-  Settings().CommandLine = {"zvr", "/chwtab:" + target};
+  DetailTableSetup().Args = {"zvr", "/chwtab:" + target};
   OpenDetailTableFiles();
   TStructure s = Pipe();
   s.Inputs[pipe::kStartFlow].Value = -10;
@@ -153,11 +152,11 @@ TEST_F(CulvertReportTest, DetailTableRows) {
 TEST_F(CulvertReportTest, NoDetailTableWithoutTheSwitch) {
   TStructure s = Pipe();
   Pipe_HeadWater(s);
-  EXPECT_TRUE(Settings().DetailHWFile.empty());
+  EXPECT_TRUE(DetailTableSetup().HWFile.empty());
   EXPECT_FALSE(JoinDetailTableFiles());
-  Settings().CommandLine = {"zvr", "/CHWTAB"};  // no file name: the files are written, not joined
+  DetailTableSetup().Args = {"zvr", "/CHWTAB"};  // no file name: the files are written, not joined
   Pipe_HeadWater(s);
-  EXPECT_TRUE(IsPlainExistingFile(Settings().DetailHWFile));
+  EXPECT_TRUE(IsPlainExistingFile(DetailTableSetup().HWFile));
   EXPECT_FALSE(JoinDetailTableFiles());
 }
 
@@ -181,8 +180,8 @@ TEST_F(CulvertReportTest, TableCells) {
 
 TEST_F(CulvertReportTest, OneRowAndNoNotes) {
   TStructure s = Box();
-  s.Inputs[10].Value = 200;  // within the range of the inlet-control forms
-  s.Inputs[12].Value = 0;
+  s.Inputs[box::kStartFlow].Value = 200;  // within the range of the inlet-control forms
+  s.Inputs[box::kIncrements].Value = 0;
   const auto lines = Lines(s, TStructureKind::Box);
   auto find = [&](const std::string& start) {
     for (const auto& line : lines)
@@ -208,7 +207,7 @@ TEST_F(CulvertReportTest, FileThatCannotBeCreated) {
 TEST_F(CulvertReportTest, ZeroLengthStopsAtTheSlope) {
   const std::string log = StartLog();
   TStructure s = Pipe();
-  s.Inputs[6].Value = 0;
+  s.Inputs[pipe::kLength].Value = 0;
   const std::string path = Path("report.txt");
   EXPECT_THROW(UpdateHWReportFile(s, TStructureKind::Pipe, path), ZvrError);  // cut short
   const auto lines = ReadLines(path);

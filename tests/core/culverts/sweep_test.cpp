@@ -11,6 +11,7 @@
 #include "culverts/culvert_page.h"
 #include "culverts/culvert_report.h"
 #include "culverts/performance_curve.h"
+#include "foundation/input_slots.h"
 #include "culvert_fixture.h"
 
 namespace zvr::test {
@@ -69,13 +70,13 @@ class CulvertSweepTest : public CulvertTest {
     const bool pipe = kind == TStructureKind::Pipe;
     const int slots = pipe ? 13 : 14;
     for (int run = 0; run < count; ++run) {
-      Settings().MetricUnits = static_cast<std::uint8_t>(run % 2);
-      Settings().DecimalPlaces = 2 + (run / 2) % 2;
-      SetUnitConstants();
+      units = UnitSystem(run % 2 != 0);
+      dp = 2 + (run / 2) % 2;
       TStructure s = pipe ? Pipe() : Box();
       std::string inputs;
       for (int k = 1; k <= slots; ++k) {
-        if (pipe && k == 8) InitPipeLowerBounds(s);  // the upstream invert lies above the downstream one
+        if (pipe && k == zvr::pipe::kUpstreamInvert)  // it lies above the downstream invert
+          SetFieldLowerBounds(s, kind, dp, IsMetric(units));
         TDataField& f = s.Inputs[k];
         f.Value = Pick(rng, f.Lower, f.Upper);
         if (f.Kind == TUnitKind::None && f.Upper >= 3 && f.Upper <= 99) f.Value = std::trunc(f.Value);

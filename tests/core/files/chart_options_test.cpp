@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ini.h"
+#include "foundation/log.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -178,7 +179,7 @@ TEST_F(ChartOptionsTest, PreviewIsReadOnlyInDebugMode) {
   TGraph g = Graph();
   ReadChartOptions(path, g);
   EXPECT_FALSE(g.Options.PrintPreview);
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   ReadChartOptions(path, g);
   EXPECT_TRUE(g.Options.PrintPreview);
 }

@@ -20,7 +20,7 @@ TEST_F(DialogFilesTest, EachKindKeepsItsFolder) {
   WriteLastFolder(path, TFileKind::Pdf, "/home/u/pdf files");
   WriteLastFolder(path, TFileKind::Image, "/home/u/pictures");
   WriteLastFolder(path, TFileKind::Pdf, "/home/u/reports");
-  WriteSettings(path, TShellSettings{});
+  WriteSettings(path, program, TShellSettings{});
   EXPECT_EQ(ReadLastFolder(path, TFileKind::Pdf), "/home/u/reports");
   EXPECT_EQ(ReadLastFolder(path, TFileKind::Image), "/home/u/pictures");
   EXPECT_EQ(ReadLastFolder(path, TFileKind::Text), "");

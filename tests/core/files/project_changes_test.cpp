@@ -84,7 +84,7 @@ TEST_F(ProjectChangesTest, MergeKeepsWhatEachRunChanged) {
     }
     c.ours();
     c.theirs();
-    const TProjectMerge merge = MergeProjectChanges(base, working, disk);
+    const TProjectMerge merge = MergeProjectChanges(program, base, working, disk);
     EXPECT_EQ(merge.OursChanged, c.oursChanged);
     EXPECT_EQ(merge.TheirsChanged, c.theirsChanged);
     EXPECT_EQ(merge.Applied, c.applied);
@@ -102,7 +102,7 @@ TEST_F(ProjectChangesTest, ThePageShownGoesWhereNoOtherRunChangedIt) {
   WriteSection(base, TStructureKind::Trapezoidal);
   WriteSection(working, TStructureKind::Trapezoidal, {}, 2);
   WriteSection(disk, TStructureKind::Trapezoidal, {}, 3);
-  const TProjectMerge merge = MergeProjectChanges(base, working, disk);
+  const TProjectMerge merge = MergeProjectChanges(program, base, working, disk);
   EXPECT_FALSE(merge.OursChanged);
   EXPECT_FALSE(merge.TheirsChanged);
   EXPECT_FALSE(merge.Applied);
@@ -116,21 +116,21 @@ TEST_F(ProjectChangesTest, TheOtherUnitSystemIsComparedByValueAndNeverMixed) {
   const std::string base = Path("base"), working = Path("working"), disk = Path("disk");
   WriteSection(base, TStructureKind::Trapezoidal, {{trap::kFlowRate, 260}});
   fs::copy_file(base, disk);
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
+  program.MetricUnits = 1;  // the program's unit system, which the comparison uses
   TStructure metric;
+  metric.Units = TUnitSystem::Metric;
   InitStructureFields(metric, TStructureKind::Trapezoidal);
   int page = 0;
   ReadProjectData(metric, TStructureKind::Trapezoidal, base, page);
   WriteProjectData(metric, TStructureKind::Trapezoidal, 0, working);
-  TProjectMerge merge = MergeProjectChanges(base, working, disk);
+  TProjectMerge merge = MergeProjectChanges(program, base, working, disk);
   EXPECT_FALSE(merge.OursChanged);
   EXPECT_FALSE(merge.Applied);
   EXPECT_EQ(merge.Text.find("Metric"), std::string::npos);
 
   metric.Inputs[trap::kBottomWidth].Value = 3;  // metres
   WriteProjectData(metric, TStructureKind::Trapezoidal, 0, working);
-  merge = MergeProjectChanges(base, working, disk);
+  merge = MergeProjectChanges(program, base, working, disk);
   EXPECT_TRUE(merge.OursChanged);
   EXPECT_EQ(Value(merge.Text, "Trapezoidal", "Options.UnitsOfMeasurement"), "Metric");
   EXPECT_EQ(Value(merge.Text, "Trapezoidal", "Input.BottomWidth"), "3.0000000");
@@ -147,15 +147,15 @@ class TwoSessionsTest : public CoreTest {
     std::string Project;
   };
   void Use(const TSession& session) {
-    Settings().WorkingProjectFile = session.Working;
-    Settings().ProjectFileName = session.Project;
+    program.WorkingProjectFile = session.Working;
+    program.ProjectFileName = session.Project;
   }
   // A session takes the project up as the program does at start-up.
   TSession Start(const std::string& name) {
     TSession session{Path(name + ".tmp"), Path("p.ZVR")};
     Use(session);
     FileCopy(session.Project, session.Working);
-    KeepWorkingCopyAsRead();
+    KeepWorkingCopyAsRead(program);
     return session;
   }
 };
@@ -166,22 +166,22 @@ TEST_F(TwoSessionsTest, AnIdleSessionWritesNothingAndAContestedSaveIsRefusedUnti
 
   Use(first);
   WriteSection(first.Working, TStructureKind::Trapezoidal, {{trap::kFlowRate, 300}});
-  EXPECT_EQ(WriteProjectChanges(false, false).Outcome, TProjectWrite::Written);
+  EXPECT_EQ(WriteProjectChanges(program, false, false).Outcome, TProjectWrite::Written);
   const std::string saved = ReadAll(Path("p.ZVR"));
   EXPECT_EQ(Value(saved, "Trapezoidal", "Input.FlowRate"), "300.0000000");
 
   // The second session rewrote its section with the values it read: no change of its.
   Use(second);
   WriteSection(second.Working, TStructureKind::Trapezoidal, {{trap::kFlowRate, 260}});
-  EXPECT_EQ(WriteProjectChanges(false, false).Outcome, TProjectWrite::Unchanged);
+  EXPECT_EQ(WriteProjectChanges(program, false, false).Outcome, TProjectWrite::Unchanged);
   EXPECT_EQ(ReadAll(Path("p.ZVR")), saved);
 
   // Now it changes a value of its own: refused while not allowed, then merged in.
   WriteSection(second.Working, TStructureKind::Trapezoidal,
                {{trap::kFlowRate, 260}, {trap::kBottomWidth, 8}});
-  EXPECT_EQ(WriteProjectChanges(false, false).Outcome, TProjectWrite::ChangedOnDisk);
+  EXPECT_EQ(WriteProjectChanges(program, false, false).Outcome, TProjectWrite::ChangedOnDisk);
   EXPECT_EQ(ReadAll(Path("p.ZVR")), saved);
-  const TProjectWriteResult result = WriteProjectChanges(true, false);
+  const TProjectWriteResult result = WriteProjectChanges(program, true, false);
   EXPECT_EQ(result.Outcome, TProjectWrite::Written);
   EXPECT_TRUE(result.TookUpOthers);
   const std::string merged = ReadAll(Path("p.ZVR"));
@@ -189,7 +189,7 @@ TEST_F(TwoSessionsTest, AnIdleSessionWritesNothingAndAContestedSaveIsRefusedUnti
   EXPECT_EQ(Value(merged, "Trapezoidal", "Input.BottomWidth"), "8.0000000");
   // Both copies of the session are the file now: nothing more to write.
   EXPECT_EQ(ReadAll(second.Working), merged);
-  EXPECT_EQ(WriteProjectChanges(false, false).Outcome, TProjectWrite::Unchanged);
+  EXPECT_EQ(WriteProjectChanges(program, false, false).Outcome, TProjectWrite::Unchanged);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -201,7 +201,7 @@ TEST_F(TwoSessionsTest, AReadOnlyProjectIsAFailureThatSaysWhy) {
   WriteSection(session.Working, TStructureKind::Trapezoidal, {{trap::kFlowRate, 300}});
   const std::string before = ReadAll(Path("p.ZVR"));
   fs::permissions(Path("p.ZVR"), fs::perms::owner_read);
-  const TProjectWriteResult result = WriteProjectChanges(false, false);
+  const TProjectWriteResult result = WriteProjectChanges(program, false, false);
   EXPECT_EQ(result.Outcome, TProjectWrite::Failed);
   EXPECT_EQ(result.Failure, "Permission denied (" + Path("p.ZVR") + ")");
   EXPECT_EQ(ReadAll(Path("p.ZVR")), before);
@@ -212,13 +212,13 @@ TEST_F(TwoSessionsTest, SettingsKeepTheOtherInstancesKeys) {
   const std::string path = Path("zvr.ini");
   Write(path, "[Program]\r\nVersion=2.0.1\r\n[Project]\r\nStructure=0\r\n[Options]\r\nDecimalPlaces=2\r\n");
   TShellSettings first, second;
-  ReadSettings(path, first);
-  ReadSettings(path, second);
-  Settings().CurrentStructure = TStructureKind::Pipe;
-  WriteSettings(path, first);  // the first changed the structure and exits
-  Settings().CurrentStructure = TStructureKind::Trapezoidal;
-  Settings().DecimalPlaces = 3;
-  WriteSettings(path, second);  // the second changed the decimals only
+  ReadSettings(path, program, first);
+  ReadSettings(path, program, second);
+  program.CurrentStructure = TStructureKind::Pipe;
+  WriteSettings(path, program, first);  // the first changed the structure and exits
+  program.CurrentStructure = TStructureKind::Trapezoidal;
+  program.DecimalPlaces = 3;
+  WriteSettings(path, program, second);  // the second changed the decimals only
   const TIniFile ini = LoadIniFile(path);
   EXPECT_EQ(ReadIniString(ini, "Project", "Structure", ""), "3");
   EXPECT_EQ(ReadIniString(ini, "Options", "DecimalPlaces", ""), "3");
@@ -233,7 +233,7 @@ class RecoveryTest : public CoreTest {
     const char* before = std::getenv("XDG_STATE_HOME");
     if (before != nullptr) stateHome = before;
     setenv("XDG_STATE_HOME", Path("state").c_str(), 1);
-    Settings().WorkingProjectFile = Path("work.tmp");
+    program.WorkingProjectFile = Path("work.tmp");
   }
   void TearDown() override {
     if (stateHome)
@@ -249,25 +249,25 @@ TEST_F(RecoveryTest, KeptAndGivenBack) {
   Write(Path("work.tmp"), "[Trapezoidal]\r\nInput.FlowRate=270.0000000\r\n");
   Write(Path("work.tmp.read"), "[Trapezoidal]\r\nInput.FlowRate=260.0000000\r\n");
   Write(Path("p.ZVR"), ReadAll(Path("work.tmp.read")));
-  Settings().ProjectFileName = Path("p.ZVR");
-  Settings().CurrentStructure = TStructureKind::Box;
-  const std::string kept = WriteRecoveryFile();
+  program.ProjectFileName = Path("p.ZVR");
+  program.CurrentStructure = TStructureKind::Box;
+  const std::string kept = WriteRecoveryFile(program);
   const std::string folder = Path("state") + "/zvr";
   EXPECT_EQ(fs::path(kept).parent_path(), folder);
   EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
   const std::string name = fs::path(kept).filename().string();
   EXPECT_TRUE(name.starts_with("recovery-") && name.ends_with(".zvr") && name.size() == 19u) << name;
-  EXPECT_NE(fs::path(WriteRecoveryFile()).filename().string(), name);  // no name twice
+  EXPECT_NE(fs::path(WriteRecoveryFile(program)).filename().string(), name);  // no name twice
 
-  ResetSettings();
-  Settings().WorkingProjectFile = Path("work.tmp");
+  program = TProgramSettings{};  // as a new run starts
+  program.WorkingProjectFile = Path("work.tmp");
   Write(Path("work.tmp"), "");
   fs::remove(Path("work.tmp.read"));
   std::vector<TRecovery> found = FindRecoveries();
   ASSERT_EQ(found.size(), 2u);
-  RestoreRecovery(found[0]);
-  EXPECT_EQ(Settings().ProjectFileName, Path("p.ZVR"));
-  EXPECT_EQ(Settings().CurrentStructure, TStructureKind::Box);
+  RestoreRecovery(program, found[0]);
+  EXPECT_EQ(program.ProjectFileName, Path("p.ZVR"));
+  EXPECT_EQ(program.CurrentStructure, TStructureKind::Box);
   EXPECT_EQ(ReadAll(Path("work.tmp")), "[Trapezoidal]\r\nInput.FlowRate=270.0000000\r\n");
   EXPECT_EQ(ReadAll(Path("work.tmp.read")), "[Trapezoidal]\r\nInput.FlowRate=260.0000000\r\n");
   EXPECT_FALSE(fs::exists(found[0].Path));
@@ -277,8 +277,8 @@ TEST_F(RecoveryTest, KeptAndGivenBack) {
 
 TEST_F(RecoveryTest, OnlyTheUsersOwnPlainFilesAreRead) {
   Write(Path("work.tmp"), "[Trapezoidal]\r\n");
-  Settings().ProjectFileName = Path("*.ZVR");
-  const std::string kept = WriteRecoveryFile();
+  program.ProjectFileName = Path("*.ZVR");
+  const std::string kept = WriteRecoveryFile(program);
   const std::string folder = fs::path(kept).parent_path().string();
   // A link planted under a recovery name, a truncated file, a file of another format.
   fs::create_symlink(kept, folder + "/recovery-linked.zvr");
@@ -310,7 +310,7 @@ TEST_F(RecoveryTest, OnlyTheUsersOwnPlainFilesAreRead) {
   fs::create_directory_symlink(Path("state/elsewhere"), folder);
   EXPECT_EQ(RecoveryFolder(), "");
   EXPECT_TRUE(FindRecoveries().empty());
-  EXPECT_THROW(WriteRecoveryFile(), ZvrError);
+  EXPECT_THROW(WriteRecoveryFile(program), ZvrError);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ class ProjectFileTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    Settings().WorkingProjectFile = Path("work.tmp");
-    Settings().ProjectFileName = Path("*.ZVR");
+    program.WorkingProjectFile = Path("work.tmp");
+    program.ProjectFileName = Path("*.ZVR");
     callbacks.AskFileName = [this](const TFileDialogRequest& request) {
       requests.push_back(request);
       return answer;
@@ -92,7 +92,7 @@ TEST_F(ProjectFileTest, CopyProjectWithHeaderAddsTheHeaderOnlyWhenMissing) {
 TEST_F(ProjectFileTest, SaveWithoutProjectAsksThenWritesTheWorkingCopy) {
   ExpectBoxes();
   Write(Path("work.tmp"), "");
-  EXPECT_FALSE(SaveProject(callbacks));  // cancelled: nothing written
+  EXPECT_FALSE(SaveProject(program, callbacks));  // cancelled: nothing written
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_TRUE(requests[0].Save);
   EXPECT_EQ(requests[0].Title, "Save Project As");
@@ -101,8 +101,8 @@ TEST_F(ProjectFileTest, SaveWithoutProjectAsksThenWritesTheWorkingCopy) {
   EXPECT_TRUE(calls.empty());
 
   answer = Path("new.ZVR");
-  EXPECT_TRUE(SaveProject(callbacks));
-  EXPECT_EQ(Settings().ProjectFileName, Path("new.ZVR"));
+  EXPECT_TRUE(SaveProject(program, callbacks));
+  EXPECT_EQ(program.ProjectFileName, Path("new.ZVR"));
   EXPECT_EQ(calls, (std::vector<std::string>{"Write " + Path("work.tmp"), "Caption"}));
   // The structure shown when saving is kept for the next Open.
   EXPECT_EQ(ReadAll(Path("new.ZVR")), std::string(kHeader) +
@@ -110,21 +110,21 @@ TEST_F(ProjectFileTest, SaveWithoutProjectAsksThenWritesTheWorkingCopy) {
                                           "[Project]\r\nStructure.SavedLast=0\r\n");
 
   // The file exists now: no dialog.
-  EXPECT_TRUE(SaveProject(callbacks));
+  EXPECT_TRUE(SaveProject(program, callbacks));
   EXPECT_EQ(requests.size(), 2u);
 
   // Save As always asks, in the current folder.
   answer = Path("other.ZVR");
-  EXPECT_TRUE(SaveProjectAs(callbacks));
+  EXPECT_TRUE(SaveProjectAs(program, callbacks));
   EXPECT_EQ(requests.back().Folder, "");
   EXPECT_EQ(requests.back().FileName, "*.ZVR");
-  EXPECT_EQ(Settings().ProjectFileName, Path("other.ZVR"));
+  EXPECT_EQ(program.ProjectFileName, Path("other.ZVR"));
   EXPECT_TRUE(std::filesystem::exists(Path("other.ZVR")));
 
   // A section that cannot be written: reported, and the project file is left alone.
   const std::string before = ReadAll(Path("other.ZVR"));
   callbacks.WriteProjectData = [](const std::string&) { throw ZvrError("disk full (work.tmp)"); };
-  EXPECT_FALSE(SaveProject(callbacks));
+  EXPECT_FALSE(SaveProject(program, callbacks));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].second.find("disk full"), std::string::npos);
   EXPECT_EQ(ReadAll(Path("other.ZVR")), before);
@@ -136,10 +136,10 @@ TEST_F(ProjectFileTest, OpenRefusesAPipe) {
   ASSERT_EQ(mkfifo(Path("fifo.ZVR").c_str(), 0600), 0);
   answer = Path("fifo.ZVR");
   alarm(20);  // a read of the pipe would wait for a writer
-  OpenProject(callbacks);
+  OpenProject(program, callbacks);
   alarm(0);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(Settings().ProjectFileName, Path("*.ZVR"));
+  EXPECT_EQ(program.ProjectFileName, Path("*.ZVR"));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].second.find("fifo.ZVR is a pipe, not a file"), std::string::npos)
       << shown[0].second;
@@ -157,7 +157,7 @@ TEST_F(ProjectFileTest, OpenAndNewProject) {
   answer = Path("p.ZVR");
   WriteTrapProject(Path("p.ZVR"));
   Write(Path("work.tmp"), "old");
-  OpenProject(callbacks);
+  OpenProject(program, callbacks);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_FALSE(requests[0].Save);
   EXPECT_EQ(requests[0].Title, "Open Project");
@@ -170,8 +170,8 @@ TEST_F(ProjectFileTest, OpenAndNewProject) {
   // open stays.
   calls.clear();
   answer = Path("later.ZVR");
-  OpenProject(callbacks);
-  EXPECT_EQ(Settings().ProjectFileName, Path("p.ZVR"));
+  OpenProject(program, callbacks);
+  EXPECT_EQ(program.ProjectFileName, Path("p.ZVR"));
   EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(std::filesystem::exists(Path("later.ZVR")));
   ASSERT_EQ(shown.size(), 1u);
@@ -179,15 +179,15 @@ TEST_F(ProjectFileTest, OpenAndNewProject) {
   EXPECT_EQ(ReadAll(Path("work.tmp")), ReadAll(Path("p.ZVR")));
   shown.clear();
 
-  NewProject(callbacks);
-  EXPECT_EQ(Settings().ProjectFileName, Path("*.ZVR"));
+  NewProject(program, callbacks);
+  EXPECT_EQ(program.ProjectFileName, Path("*.ZVR"));
   EXPECT_EQ(ReadAll(Path("work.tmp")), "");
   EXPECT_EQ(calls, (std::vector<std::string>{"Busy", "ResetData", "Caption", "Idle"}));
 
   // The working copy cannot be made: reported in a box, nothing else happens.
   calls.clear();
-  Settings().WorkingProjectFile = Path("gone/work.tmp");
-  NewProject(callbacks);
+  program.WorkingProjectFile = Path("gone/work.tmp");
+  NewProject(program, callbacks);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(shown.size(), 1u);
 }
@@ -232,25 +232,25 @@ TEST_F(ProjectFileTest, ProjectDiffersOnlyWhereTheDesignDoes) {
     Write(Path("work.tmp"), c.working);
     std::filesystem::remove(Path("p.ZVR"));
     if (c.project != "-") Write(Path("p.ZVR"), c.project);
-    EXPECT_EQ(ProjectDiffers(Path("work.tmp"), Path("p.ZVR")), c.differs) << c.name;
+    EXPECT_EQ(ProjectDiffers(program, Path("work.tmp"), Path("p.ZVR")), c.differs) << c.name;
   }
   // Values in the other unit system are compared after conversion: 200 cfs in metres.
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
+  program.MetricUnits = 1;  // the program's unit system, which the comparison uses
   TStructure metric;
+  metric.Units = TUnitSystem::Metric;
   InitStructureFields(metric, TStructureKind::Trapezoidal);
   Write(Path("p.ZVR"), english);
   int page = 0;
   ReadProjectData(metric, TStructureKind::Trapezoidal, Path("p.ZVR"), page);
   std::filesystem::remove(Path("work.tmp"));
   WriteProjectData(metric, TStructureKind::Trapezoidal, 0, Path("work.tmp"));
-  EXPECT_FALSE(ProjectDiffers(Path("work.tmp"), Path("p.ZVR")));
+  EXPECT_FALSE(ProjectDiffers(program, Path("work.tmp"), Path("p.ZVR")));
 }
 
 // Before New and Open, and at close with AutoSave off: each answer to the question.
 TEST_F(ProjectFileTest, SaveChangesFirstAsksOnlyAboutChanges) {
   const std::string project = Path("p.ZVR");
-  Settings().ProjectFileName = project;
+  program.ProjectFileName = project;
   std::vector<std::string> asked;
   TSaveAnswer reply = TSaveAnswer::Cancel;
   callbacks.AskSaveChanges = [&](const std::string& name) {
@@ -260,25 +260,25 @@ TEST_F(ProjectFileTest, SaveChangesFirstAsksOnlyAboutChanges) {
   std::string section = TrapSection();
   callbacks.WriteProjectData = [&](const std::string& p) { Write(p, section); };
   Write(project, section);
-  EXPECT_TRUE(SaveChangesFirst(callbacks));  // nothing changed: nothing asked
+  EXPECT_TRUE(SaveChangesFirst(program, callbacks));  // nothing changed: nothing asked
   EXPECT_TRUE(asked.empty());
 
   section = TrapSection("FlowRate=200.0", "FlowRate=270.0");
   reply = TSaveAnswer::Cancel;
-  EXPECT_FALSE(SaveChangesFirst(callbacks));
+  EXPECT_FALSE(SaveChangesFirst(program, callbacks));
   EXPECT_EQ(asked, std::vector<std::string>{"p.ZVR"});
   reply = TSaveAnswer::Discard;
-  EXPECT_TRUE(SaveChangesFirst(callbacks));
+  EXPECT_TRUE(SaveChangesFirst(program, callbacks));
   EXPECT_EQ(ReadAll(project), TrapSection());  // neither answer writes the project
   reply = TSaveAnswer::Save;
-  EXPECT_TRUE(SaveChangesFirst(callbacks));
+  EXPECT_TRUE(SaveChangesFirst(program, callbacks));
   EXPECT_EQ(ReadAll(project), kHeader + section + "[Project]\r\nStructure.SavedLast=0\r\n");
   EXPECT_EQ(asked.size(), 3u);
 
   // Without a project the question names none; a cancelled save dialog stops the caller.
-  Settings().ProjectFileName = Path("*.ZVR");
+  program.ProjectFileName = Path("*.ZVR");
   answer.reset();
-  EXPECT_FALSE(SaveChangesFirst(callbacks));
+  EXPECT_FALSE(SaveChangesFirst(program, callbacks));
   EXPECT_EQ(asked.back(), "Untitled");
   EXPECT_EQ(requests.size(), 1u);
 }
@@ -290,11 +290,11 @@ TEST_F(ProjectFileTest, OpenRefusesAnUnreadableProject) {
   Write(good, TrapSection());
   const std::string badText = TrapSection() + "[Circular]\r\nInput.ManningN=0.013\r\nInput.Diameter=x\r\n";
   Write(bad, badText);
-  Settings().ProjectFileName = good;
+  program.ProjectFileName = good;
   Write(Path("work.tmp"), "kept");
   answer = bad;
-  OpenProject(callbacks);
-  EXPECT_EQ(Settings().ProjectFileName, good);
+  OpenProject(program, callbacks);
+  EXPECT_EQ(program.ProjectFileName, good);
   EXPECT_EQ(ReadAll(Path("work.tmp")), "kept");
   EXPECT_TRUE(calls.empty());
   ASSERT_EQ(shown.size(), 1u);
@@ -304,21 +304,21 @@ TEST_F(ProjectFileTest, OpenRefusesAnUnreadableProject) {
   EXPECT_EQ(ReadAll(bad), badText);
 
   // The last project named by the settings file is dropped the same way at start-up.
-  Settings().ProjectFileName = bad;
-  DropUnreadableProject();
-  EXPECT_EQ(Settings().ProjectFileName, Path("*.ZVR"));
+  program.ProjectFileName = bad;
+  DropUnreadableProject(program);
+  EXPECT_EQ(program.ProjectFileName, Path("*.ZVR"));
   EXPECT_EQ(ReadAll(Path("work.tmp")), "");
-  Settings().ProjectFileName = good;
-  DropUnreadableProject();
-  EXPECT_EQ(Settings().ProjectFileName, good);
+  program.ProjectFileName = good;
+  DropUnreadableProject(program);
+  EXPECT_EQ(program.ProjectFileName, good);
 }
 
 TEST_F(ProjectFileTest, StartAndExitFilesWithTheLogSnapshot) {
-  Settings().ProjectFileName = Path("p.ZVR");
+  program.ProjectFileName = Path("p.ZVR");
   const std::vector<std::string> args{"zvr", "/CHWTAB:" + Path("table.txt")};
-  const TTempFiles files = StartFiles(args);
-  EXPECT_EQ(Settings().WorkingProjectFile, files[TTempFile::WorkingCopy]);
-  EXPECT_TRUE(Settings().LogEnabled);
+  const TTempFiles files = StartFiles(program, args);
+  EXPECT_EQ(program.WorkingProjectFile, files[TTempFile::WorkingCopy]);
+  EXPECT_TRUE(LogSettings().LogEnabled);
   for (auto file : {TTempFile::WorkingCopy, TTempFile::MessageLog, TTempFile::DebugFolder,
                     TTempFile::DetailHW, TTempFile::DetailH})
     EXPECT_TRUE(std::filesystem::exists(files[file])) << files[file];
@@ -336,13 +336,13 @@ TEST_F(ProjectFileTest, StartAndExitFilesWithTheLogSnapshot) {
   EXPECT_EQ(viewed, (std::vector<std::string>{" Message Log ", files[TTempFile::LogSnapshot]}));
   EXPECT_EQ(ReadLines(files[TTempFile::LogSnapshot]).back(), "line one");
   WriteLogLine("line two");  // the log is open again, for appending
-  EXPECT_TRUE(Settings().LogEnabled);
+  EXPECT_TRUE(LogSettings().LogEnabled);
 
   Write(files[TTempFile::WorkingCopy], "[Company]\r\n[BoxCulvert]\r\nInput.Span=4\r\n");
   Write(files[TTempFile::DetailHW], "HW\r\n");
   Write(files[TTempFile::DetailH], "H\r\n");
   const std::string log = files[TTempFile::MessageLog];
-  ExitFiles(files, Path("zvr.ini"), TShellSettings{}, args);
+  ExitFiles(program, files, Path("zvr.ini"), TShellSettings{}, args);
   EXPECT_EQ(ReadAll(Path("p.ZVR")), "[Company]\r\n[BoxCulvert]\r\nInput.Span=4\r\n");
   EXPECT_EQ(ReadLines(Path("zvr.ini"))[6], "ProjectName=" + Path("p.ZVR"));
   EXPECT_EQ(ReadAll(Path("table.txt")), "HW\r\nH\r\n");
@@ -352,28 +352,28 @@ TEST_F(ProjectFileTest, StartAndExitFilesWithTheLogSnapshot) {
 }
 
 TEST_F(ProjectFileTest, DebugModeAtLevelOneKeepsTheTemporaryFiles) {
-  Settings().DebugEnabled = true;
-  Settings().DebugLevel = 1;
-  const TTempFiles files = StartFiles({"zvr"});
-  EXPECT_FALSE(Settings().LogEnabled);  // off until "&Log on"
-  EXPECT_TRUE(Settings().DebugFileOpen);
+  LogSettings().DebugEnabled = true;
+  LogSettings().DebugLevel = 1;
+  const TTempFiles files = StartFiles(program, {"zvr"});
+  EXPECT_FALSE(LogSettings().LogEnabled);  // off until "&Log on"
+  EXPECT_TRUE(DebugFileOpen());
   const auto debug = std::filesystem::path(files[TTempFile::DebugFolder]).parent_path() / "Debug";
   EXPECT_TRUE(std::filesystem::exists(debug));
   ViewLogFile(files, callbacks);  // log off: nothing happens
   EXPECT_EQ(ReadAll(files[TTempFile::LogSnapshot]), "");
-  ExitFiles(files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
+  ExitFiles(program, files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
   EXPECT_TRUE(std::filesystem::exists(debug));
   EXPECT_TRUE(std::filesystem::exists(files[TTempFile::MessageLog]));
   RemoveTempFolder();
 }
 
 TEST_F(ProjectFileTest, DebugModeAtLevelZeroDeletesTheSixButKeepsTheDebugFile) {
-  Settings().DebugEnabled = true;
-  Settings().DebugLevel = 0;
-  const TTempFiles files = StartFiles({"zvr"});
+  LogSettings().DebugEnabled = true;
+  LogSettings().DebugLevel = 0;
+  const TTempFiles files = StartFiles(program, {"zvr"});
   const auto debug = std::filesystem::path(files[TTempFile::DebugFolder]).parent_path() / "Debug";
   WriteDebugLine("traced");
-  ExitFiles(files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
+  ExitFiles(program, files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
   for (const auto& name : files.Names) EXPECT_FALSE(std::filesystem::exists(name)) << name;
   ASSERT_TRUE(std::filesystem::exists(debug));
   EXPECT_NE(ReadAll(debug.string()).find("traced"), std::string::npos);
@@ -383,16 +383,65 @@ TEST_F(ProjectFileTest, DebugModeAtLevelZeroDeletesTheSixButKeepsTheDebugFile) {
 // A debug file that cannot be opened leaves debug output off; the program starts all the
 // same, with its message log.
 TEST_F(ProjectFileTest, DebugFileThatCannotBeOpenedLeavesDebugOutputOff) {
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   std::filesystem::create_directory(std::filesystem::path(TempFolder()) / "Debug");  // a folder
   TTempFiles files;
-  ASSERT_NO_THROW(files = StartFiles({"zvr"}));
-  EXPECT_FALSE(Settings().DebugFileOpen);
+  ASSERT_NO_THROW(files = StartFiles(program, {"zvr"}));
+  EXPECT_FALSE(DebugFileOpen());
   EXPECT_TRUE(std::filesystem::exists(files[TTempFile::MessageLog]));
   EXPECT_TRUE(shown.empty());  // reported without a box
-  Settings().DebugEnabled = false;
-  ExitFiles(files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
+  LogSettings().DebugEnabled = false;
+  ExitFiles(program, files, Path("zvr.ini"), TShellSettings{}, {"zvr"});
   RemoveTempFolder();
+}
+
+// Two runs' settings side by side: each project command and write goes by the object it
+// is given, and neither object's options or files reach the other's.
+TEST_F(ProjectFileTest, TwoProgramSettingsKeepTheirOwnProjects) {
+  TProgramSettings si, english;
+  si.MetricUnits = 1;
+  si.DecimalPlaces = 3;
+  si.WorkingProjectFile = Path("si.tmp");
+  si.ProjectFileName = Path("*.ZVR");
+  english.WorkingProjectFile = Path("english.tmp");
+  english.ProjectFileName = Path("*.ZVR");
+  Write(si.WorkingProjectFile, TrapSection());
+  Write(english.WorkingProjectFile, "");
+
+  answer = Path("si.ZVR");
+  EXPECT_TRUE(SaveProjectAs(si, callbacks));
+  answer = Path("english.ZVR");
+  EXPECT_TRUE(SaveProjectAs(english, callbacks));
+  EXPECT_EQ(si.ProjectFileName, Path("si.ZVR"));
+  EXPECT_EQ(english.ProjectFileName, Path("english.ZVR"));
+  EXPECT_NE(ReadAll(Path("si.ZVR")).find("[Trapezoidal]"), std::string::npos);
+  EXPECT_EQ(ReadAll(Path("english.ZVR")).find("[Trapezoidal]"), std::string::npos);
+  EXPECT_EQ(ProjectAsReadPath(si), Path("si.tmp.read"));
+  EXPECT_EQ(ProjectAsReadPath(english), Path("english.tmp.read"));
+
+  // A change in one working copy is that run's alone, and so is its write.
+  Write(si.WorkingProjectFile, TrapSection("FlowRate=200.0", "FlowRate=270.0"));
+  EXPECT_TRUE(UnsavedChanges(si));
+  EXPECT_FALSE(UnsavedChanges(english));
+  const std::string englishProject = ReadAll(Path("english.ZVR"));
+  EXPECT_EQ(WriteProjectChanges(si, false, false).Outcome, TProjectWrite::Written);
+  EXPECT_NE(ReadAll(Path("si.ZVR")).find("FlowRate=270.0"), std::string::npos);
+  EXPECT_EQ(ReadAll(Path("english.ZVR")), englishProject);
+  EXPECT_EQ(WriteProjectChanges(english, false, false).Outcome, TProjectWrite::Unchanged);
+
+  // Each settings file says its own run's options and project.
+  WriteSettings(Path("si.ini"), si, TShellSettings{});
+  WriteSettings(Path("english.ini"), english, TShellSettings{});
+  TProgramSettings readSi, readEnglish;
+  TShellSettings shell;
+  ReadSettings(Path("si.ini"), readSi, shell);
+  ReadSettings(Path("english.ini"), readEnglish, shell);
+  EXPECT_TRUE(readSi.IsMetric());
+  EXPECT_EQ(readSi.DecimalPlaces, 3);
+  EXPECT_EQ(readSi.ProjectFileName, Path("si.ZVR"));
+  EXPECT_FALSE(readEnglish.IsMetric());
+  EXPECT_EQ(readEnglish.DecimalPlaces, 2);
+  EXPECT_EQ(readEnglish.ProjectFileName, Path("english.ZVR"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "channels/channel_reports.h"
 #include "culverts/culvert_report.h"
+#include "foundation/input_slots.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -31,7 +32,8 @@ class ReportFilesTest : public CoreTest {
   static TStructure Record(TStructureKind kind) {
     TStructure s;
     InitStructureFields(s, kind);
-    if (kind == TStructureKind::Trapezoidal) s.Inputs[14].Value = 6;  // increments: a short rating
+    // A short rating: 6 increments.
+    if (kind == TStructureKind::Trapezoidal) s.Inputs[trap::kIncrements].Value = 6;
     return s;
   }
   // What the page shows: its table, output notes and computation notes, and on the
@@ -106,12 +108,12 @@ TEST_F(ReportFilesTest, CulvertHasOneReportAndKeepsItsCurve) {
   for (TStructureKind kind : {TStructureKind::Pipe, TStructureKind::Box}) {
     SCOPED_TRACE(static_cast<int>(kind));
     TStructure s = Record(kind);
-    Settings().RecomputeNeeded = true;
+    s.RecomputeNeeded = true;
     const auto files = Files(1);
     EXPECT_EQ(ReportCount(kind), 1);
     EXPECT_TRUE(WriteReportFiles(s, kind, 0, files));
     TStructure alone = Record(kind);
-    Settings().RecomputeNeeded = true;
+    alone.RecomputeNeeded = true;
     UpdateHWReportFile(alone, kind, Path("alone.txt"));
     EXPECT_EQ(ReadAll(files[0]), ReadAll(Path("alone.txt")));
     ExpectSameResults(s, alone, 3);

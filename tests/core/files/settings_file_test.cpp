@@ -17,7 +17,7 @@ class SettingsFileTest : public CoreTest {};
 
 TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
   const std::string path = Path("zvr.ini");
-  TProgramSettings& s = Settings();
+  TProgramSettings& s = program;
   s.ProjectFileName = "/home/u/a b.ZVR";
   s.CurrentStructure = TStructureKind::Pipe;
   s.MetricUnits = 1;
@@ -26,7 +26,7 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
   TShellSettings shell;
   shell.Resource = 4;
   shell.Placement = TWindowPlacement{1, 2, 3, 4, 5, 6, 10, 20, 800, 600};
-  WriteSettings(path, shell);
+  WriteSettings(path, program, shell);
   EXPECT_EQ(ReadLines(path),
             (std::vector<std::string>{"[Company]", "Name=BRAVENTOR", "[Program]",
                                       "Title=BRAVENTOR Hydraulics for Windows", "Version=2.0.1",
@@ -39,13 +39,12 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
                                       "[Options]", "UnitsOfMeasurement=Metric", "DecimalPlaces=3",
                                       "Resource=4", "AutoSave=0", "AutoCompute=1"}));
 
-  ResetSettings();
+  program = TProgramSettings{};  // as a new run starts
   TShellSettings read;
-  ReadSettings(path, read);
+  ReadSettings(path, program, read);
   EXPECT_EQ(s.ProjectFileName, "/home/u/a b.ZVR");
   EXPECT_EQ(s.CurrentStructure, TStructureKind::Pipe);
-  EXPECT_TRUE(IsMetric());
-  EXPECT_NEAR(s.Gravity, 9.807, 1e-3);  // constants follow the unit system
+  EXPECT_TRUE(program.IsMetric());
   EXPECT_EQ(s.DecimalPlaces, 3);
   EXPECT_FALSE(s.AutoSave);
   EXPECT_TRUE(s.AutoCompute);
@@ -57,31 +56,31 @@ TEST_F(SettingsFileTest, WritesEveryKeyInOrderAndReadsThemBack) {
   // Without a placement the window keys are not written; lines of others stay.
   std::ofstream(path, std::ios::binary | std::ios::app) << "[Links]\r\nTechnical Support=http://x\r\n";
   shell.Placement.reset();
-  WriteSettings(path, shell);
-  ReadSettings(path, read);
+  WriteSettings(path, program, shell);
+  ReadSettings(path, program, read);
   EXPECT_EQ(read.TechnicalSupport, "http://x");
   EXPECT_EQ(ReadLines(path).size(), 27u);
 }
 
 TEST_F(SettingsFileTest, VersionCheckDefaultsAndOddValues) {
   const std::string path = Path("zvr.ini");
-  Settings().ProjectFileName = "/p/*.ZVR";
+  program.ProjectFileName = "/p/*.ZVR";
   Write(path, "[Program]\r\nVersion=2.0.0\r\n[Options]\r\nDecimalPlaces=3\r\n");
   TShellSettings shell;
-  ReadSettings(path, shell);
-  EXPECT_EQ(Settings().DecimalPlaces, 2);  // another version: nothing read
+  ReadSettings(path, program, shell);
+  EXPECT_EQ(program.DecimalPlaces, 2);  // another version: nothing read
 
   Write(path,
         "[program]\r\nversion=2.0.1\r\n[Project]\r\nStructure=9\r\n[Window]\r\n"
         "Placement.NormPosLeft=500\r\nPlacement.NormPosRight=100\r\n[Options]\r\n"
         "UnitsOfMeasurement=english\r\nDecimalPlaces=0x3\r\nAutoCompute=zero\r\nAutoSave=7\r\n");
-  Settings().AutoSave = false;
-  ReadSettings(path, shell);
-  const TProgramSettings& s = Settings();
+  program.AutoSave = false;
+  ReadSettings(path, program, shell);
+  const TProgramSettings& s = program;
   EXPECT_EQ(s.ProjectFileName, "/p/*.ZVR");  // missing key: the present name
   EXPECT_EQ(s.CurrentStructure, TStructureKind::Trapezoidal);  // 9 is no structure
   EXPECT_FALSE(shell.Placement.has_value());                   // left >= right
-  EXPECT_TRUE(IsMetric());  // only exactly "English" is English
+  EXPECT_TRUE(program.IsMetric());  // only exactly "English" is English
   EXPECT_EQ(s.DecimalPlaces, 3);
   EXPECT_TRUE(s.AutoCompute);
   EXPECT_TRUE(s.AutoSave);
@@ -96,7 +95,7 @@ TEST_F(SettingsFileTest, VersionCheckDefaultsAndOddValues) {
         "Placement.NormPosTop=600\r\nPlacement.NormPosBottom=600\r\n"}) {
     Write(path, std::string("[Program]\r\nVersion=2.0.1\r\n[Window]\r\n") + window);
     TShellSettings odd;
-    ReadSettings(path, odd);
+    ReadSettings(path, program, odd);
     EXPECT_FALSE(odd.Placement.has_value()) << window;
   }
 
@@ -105,21 +104,21 @@ TEST_F(SettingsFileTest, VersionCheckDefaultsAndOddValues) {
        {std::pair{"0", 2}, {"1", 2}, {"4", 3}, {"7", 3}, {"2147483647", 3}, {"-5", 2}}) {
     Write(path, std::string("[Program]\r\nVersion=2.0.1\r\n[Options]\r\nDecimalPlaces=") +
                     stored + "\r\n");
-    ReadSettings(path, shell);
-    EXPECT_EQ(Settings().DecimalPlaces, kept) << stored;
+    ReadSettings(path, program, shell);
+    EXPECT_EQ(program.DecimalPlaces, kept) << stored;
   }
 
-  ReadSettings(Path("missing.ini"), shell);  // nothing happens
+  ReadSettings(Path("missing.ini"), program, shell);  // nothing happens
   EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(SettingsFileTest, ReadingCopiesTheLastProjectIntoTheWorkingCopy) {
   const std::string project = Path("last.ZVR");
   Write(project, "[Circular]\r\nInput.Diameter=3.0000000\r\n");
-  Settings().WorkingProjectFile = Path("work.tmp");
+  program.WorkingProjectFile = Path("work.tmp");
   Write(Path("zvr.ini"), "[Program]\r\nVersion=2.0.1\r\n[Project]\r\nProjectName=" + project + "\r\n");
   TShellSettings shell;
-  ReadSettings(Path("zvr.ini"), shell);
+  ReadSettings(Path("zvr.ini"), program, shell);
   EXPECT_EQ(ReadAll(Path("work.tmp")), ReadAll(project));
 }
 
@@ -130,18 +129,18 @@ TEST_F(SettingsFileTest, PipesAndDevicesAreRefused) {
   ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
   alarm(20);
   TShellSettings shell;
-  ReadSettings(Path("fifo"), shell);
+  ReadSettings(Path("fifo"), program, shell);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].second.find("fifo is a pipe, not a file"), std::string::npos) << shown[0].second;
-  EXPECT_THROW(WriteSettings(Path("fifo"), shell), ZvrError);  // nor written into at exit
+  EXPECT_THROW(WriteSettings(Path("fifo"), program, shell), ZvrError);  // nor written into at exit
 
   shown.clear();
-  Settings().WorkingProjectFile = Path("work.tmp");
-  const std::string before = Settings().ProjectFileName;
+  program.WorkingProjectFile = Path("work.tmp");
+  const std::string before = program.ProjectFileName;
   for (const std::string& project : {Path("fifo"), std::string("/dev/zero")}) {
     Write(Path("zvr.ini"), "[Program]\r\nVersion=2.0.1\r\n[Project]\r\nProjectName=" + project + "\r\n");
-    ReadSettings(Path("zvr.ini"), shell);
-    EXPECT_EQ(Settings().ProjectFileName, before) << project;
+    ReadSettings(Path("zvr.ini"), program, shell);
+    EXPECT_EQ(program.ProjectFileName, before) << project;
   }
   alarm(0);
   ASSERT_EQ(shown.size(), 2u);
@@ -230,7 +229,7 @@ TEST_F(SettingsFileTest, LocationBesideTheProgramOnlyInTheBuildTreeOrForAPortabl
   WriteLastFolder(inConfig, TFileKind::Pdf, "/home/u/pdf");
   EXPECT_EQ(ReadLastFolder(inConfig, TFileKind::Pdf), "/home/u/pdf");
   std::filesystem::remove_all(config);
-  WriteSettings(inConfig, TShellSettings{});
+  WriteSettings(inConfig, program, TShellSettings{});
   EXPECT_EQ(ReadLines(inConfig)[4], "Version=2.0.1");
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/errors.h"
+#include "foundation/log.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST_F(ErrorsTest, ReportLinesShowThePlaceOnlyInDebugMode) {
   const std::string log = StartLog();
   ReportError("Floating point division by zero", TMsgType::Error, "Trap_NormalDepth",
               "Normal Depth Computation", false);
-  Settings().DebugEnabled = true;
+  LogSettings().DebugEnabled = true;
   ReportError("Floating point division by zero", TMsgType::Error, "Trap_NormalDepth",
               "Normal Depth Computation", true);
   ReportError("  ", TMsgType::Warning, "", "Open File", false);
@@ -41,7 +42,7 @@ TEST_F(ErrorsTest, ReportLinesShowThePlaceOnlyInDebugMode) {
 TEST_F(ErrorsTest, WithoutLoggingOnlyTheBoxIsShown) {
   ExpectBoxes();
   const std::string log = StartLog();
-  Settings().LogEnabled = false;
+  LogSettings().LogEnabled = false;
   const auto before = ReadAll(log);
   ReportError("boom", TMsgType::Error, "X", "Y", true);
   CloseLogFile();

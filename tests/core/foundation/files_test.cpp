@@ -321,7 +321,7 @@ TEST_F(FilesTest, DevicesAndPipesAreNoPlainFiles) {
 // process's folder, another host's, a kept one and a young one without owner stay.
 TEST_F(FilesTest, AbandonedTemporaryFoldersAreRemovedAtTheNextStart) {
   setenv("TMPDIR", dir.c_str(), 1);
-  Settings().ProgramFileName = "zvr";
+  program.ProgramFileName = "zvr";
   const pid_t child = fork();
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);  // a process id that no longer runs
@@ -378,7 +378,7 @@ TEST_F(FilesTest, AbandonedTemporaryFoldersAreRemovedAtTheNextStart) {
 // the names go is the order the kernel reports them.
 TEST_F(FilesTest, CleanUpDeletesTheOwnerFileLast) {
   setenv("TMPDIR", dir.c_str(), 1);
-  Settings().ProgramFileName = "zvr";
+  program.ProgramFileName = "zvr";
   RemoveTempFolder();
   const std::string made = TempFolder();
   unsetenv("TMPDIR");
@@ -401,5 +401,24 @@ TEST_F(FilesTest, CleanUpDeletesTheOwnerFileLast) {
   EXPECT_EQ(deleted.back(), "owner");
 }
 
+}  // namespace
+}  // namespace zvr::test
+
+namespace zvr::test {
+namespace {
+// A program named otherwise names its folder and files by its first letters.
+TEST_F(FilesTest, TempNamesFollowTheProgramName) {
+  setenv("TMPDIR", dir.c_str(), 1);
+  RemoveTempFolder();
+  const std::string made = TempFolder("hydraulics");
+  const std::string file = NewTempFileName(0);
+  const std::string fixed = NewTempFileName(0x1A);
+  unsetenv("TMPDIR");
+  EXPECT_EQ(std::filesystem::path(made).filename().string().substr(0, 4), "hyd-") << made;
+  EXPECT_EQ(std::filesystem::path(file).filename().string().substr(0, 3), "hyd") << file;
+  EXPECT_EQ(std::filesystem::path(fixed).filename().string(), "hyd001A.tmp") << fixed;
+  EXPECT_EQ(TempFolder("other"), made);  // only the first call names it
+  RemoveTempFolder();
+}
 }  // namespace
 }  // namespace zvr::test

@@ -31,30 +31,29 @@ TEST_F(LogTest, SwitchesMatchByPrefixAndKeepTheValueCase) {
 
 TEST_F(LogTest, DebugTestsAndIndentation) {
   DebugIndentBy(-1);
-  EXPECT_EQ(Settings().DebugIndent, 0);
+  EXPECT_EQ(DebugIndentText().size(), 0u);
   for (int i = 0; i < 101; ++i) DebugIndentBy(1);
-  EXPECT_EQ(Settings().DebugIndent, 100);
   EXPECT_EQ(DebugIndentText().size(), 100u);
 
   EXPECT_FALSE(DebugOn(0));
-  Settings().DebugEnabled = true;
-  Settings().DebugLevel = 1;
+  LogSettings().DebugEnabled = true;
+  LogSettings().DebugLevel = 1;
   EXPECT_TRUE(DebugOn(1));
   EXPECT_FALSE(DebugOn(2));
   EXPECT_FALSE(DebugTraceOn(0));  // no trace file open
 
   OpenDebugFile(Path("zvr.dbg"));
-  Settings().DebugModules = {"pipe_headwater"};  // as typed after /DBModule:
+  LogSettings().DebugModules = {"pipe_headwater"};  // as typed after /DBModule:
   EXPECT_TRUE(DebugTraceOn(1));
   EXPECT_FALSE(DebugModuleOn(2, "Pipe_HeadWater"));
   EXPECT_TRUE(DebugModuleOn(1, "Pipe_HeadWater"));
-  Settings().DebugLevel = -1;
+  LogSettings().DebugLevel = -1;
   EXPECT_TRUE(DebugModuleOn(5, "pipe_headwater"));
   EXPECT_FALSE(DebugModuleOn(5, "Box_HeadWater"));
   EXPECT_TRUE(DebugModuleOn(5, "*"));
   WriteDebugLine("traced");
   CloseDebugFile();
-  EXPECT_FALSE(Settings().DebugFileOpen);
+  EXPECT_FALSE(DebugFileOpen());
   const auto lines = ReadLines(Path("zvr.dbg"));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], CenterText(ProgramLine(), ' ', 80));
@@ -67,7 +66,7 @@ TEST_F(LogTest, DebugTestsAndIndentation) {
 TEST_F(LogTest, LogLinesOnlyWhenEnabled) {
   const std::string log = StartLog();
   WriteLogLine("one");
-  Settings().LogEnabled = false;
+  LogSettings().LogEnabled = false;
   WriteLogLine("two");
   CloseLogFile();
   const auto lines = ReadLines(log);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "foundation/input_slots.h"
 #include "support/fixture.h"
 
 namespace zvr::test {
@@ -10,11 +11,20 @@ namespace {
 
 class ProjectSectionsTest : public CoreTest {};
 
-// The trapezoidal defaults, English units, in slot order 1 to 14.
+// The trapezoidal defaults, English units.
 TStructure TrapDefaults() {
   TStructure s;
-  const double values[] = {200, 0.0005, 0.04, 3, 3, 6, 0, 100, 10, 600, 605, 0.1, 0.1, 10};
-  for (std::size_t k = 1; k <= 14; ++k) s.Inputs[k].Value = values[k - 1];
+  const struct {
+    int slot;
+    double value;
+  } values[] = {{trap::kFlowRate, 200},     {trap::kBottomSlope, 0.0005},
+                {trap::kManningN, 0.04},    {trap::kLeftSlope, 3},
+                {trap::kRightSlope, 3},     {trap::kBottomWidth, 6},
+                {trap::kStartStation, 0},   {trap::kChannelLength, 100},
+                {trap::kSections, 10},      {trap::kFlowLine, 600},
+                {trap::kWaterSurface, 605}, {trap::kStartDepth, 0.1},
+                {trap::kDepthIncrement, 0.1}, {trap::kIncrements, 10}};
+  for (const auto& v : values) s.Inputs[v.slot].Value = v.value;
   return s;
 }
 
@@ -47,9 +57,9 @@ TEST_F(ProjectSectionsTest, WritesTheSectionAndLeavesTheRestOfTheFile) {
   EXPECT_EQ(ReadAll(path), before + kTrapSection);
 
   TStructure changed = TrapDefaults();
-  changed.Inputs[2].Value = 0.00012345678;
-  changed.Inputs[7].Value = -1000000;
-  Settings().MetricUnits = 1;
+  changed.Inputs[trap::kBottomSlope].Value = 0.00012345678;
+  changed.Inputs[trap::kStartStation].Value = -1000000;
+  changed.Units = TUnitSystem::Metric;
   WriteProjectData(changed, TStructureKind::Trapezoidal, 3, path);
   WriteProjectData(changed, TStructureKind::Circular, 1, path);
   const auto lines = ReadLines(path);
@@ -62,6 +72,76 @@ TEST_F(ProjectSectionsTest, WritesTheSectionAndLeavesTheRestOfTheFile) {
 
   WriteProjectData(changed, TStructureKind::Pipe, 0, Path("*.ZVR"));  // no project: nothing
   EXPECT_FALSE(std::filesystem::exists(Path("*.ZVR")));
+  EXPECT_TRUE(shown.empty());
+}
+
+// The other kinds' defaults as a project file holds them: the keys in the file's order
+// (not the slots'), every value with seven decimals.
+TEST_F(ProjectSectionsTest, EveryKindWritesItsDefaultsInTheFilesKeyOrder) {
+  const struct {
+    TStructureKind kind;
+    const char* section;
+  } cases[] = {
+      {TStructureKind::Circular,
+       "[Circular]\r\n"
+       "Input.ManningN=0.0130000\r\n"
+       "Input.Diameter=6.0000000\r\n"
+       "Input.FlowRate=100.0000000\r\n"
+       "Input.BottomSlope=0.0005000\r\n"
+       "Input.FlowLineElevation=200.0000000\r\n"
+       "Input.WaterSurfaceElevation=205.0000000\r\n"
+       "Input.StartingStation=0.0000000\r\n"
+       "Input.NumberOfXSection=10.0000000\r\n"
+       "Input.ChannelLength=100.0000000\r\n"
+       "Input.StartingFlowDepth=0.1000000\r\n"
+       "Input.NumberOfIncrements=10.0000000\r\n"
+       "Input.IncrementalHead=0.1000000\r\n"
+       "Computation.Method=0\r\n"
+       "Options.UnitsOfMeasurement=English\r\n"},
+      {TStructureKind::Pipe,
+       "[PipeCulvert]\r\n"
+       "Input.Diameter=3.0000000\r\n"
+       "Input.ChartNumber=2.0000000\r\n"
+       "Input.ScaleNumber=1.0000000\r\n"
+       "Input.ManningN=0.0240000\r\n"
+       "Input.EntranceLossCoefficient=0.5000000\r\n"
+       "Input.Length=200.0000000\r\n"
+       "Input.DownStreamElevation=0.0000000\r\n"
+       "Input.UpStreamElevation=10.0000000\r\n"
+       "Input.StartingFlowRate=1.0000000\r\n"
+       "Input.IncrementalFlowRate=10.0000000\r\n"
+       "Input.FlowRateNumberOfIncrements=10.0000000\r\n"
+       "Input.StartingTailWater=0.0000000\r\n"
+       "Input.IncrementalTailWater=1.0000000\r\n"
+       "Computation.Method=0\r\n"
+       "Options.UnitsOfMeasurement=English\r\n"},
+      {TStructureKind::Box,
+       "[BoxCulvert]\r\n"
+       "Input.Span=7.0000000\r\n"
+       "Input.Rise=7.0000000\r\n"
+       "Input.ChartNumber=8.0000000\r\n"
+       "Input.ScaleNumber=1.0000000\r\n"
+       "Input.ManningN=0.0120000\r\n"
+       "Input.EntranceLossCoefficient=0.5000000\r\n"
+       "Input.Length=200.0000000\r\n"
+       "Input.DownStreamElevation=0.0000000\r\n"
+       "Input.UpStreamElevation=10.0000000\r\n"
+       "Input.StartingFlowRate=1.0000000\r\n"
+       "Input.IncrementalFlowRate=10.0000000\r\n"
+       "Input.FlowRateNumberOfIncrements=10.0000000\r\n"
+       "Input.StartingTailWater=0.0000000\r\n"
+       "Input.IncrementalTailWater=1.0000000\r\n"
+       "Computation.Method=0\r\n"
+       "Options.UnitsOfMeasurement=English\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Path("defaults.zvr");
+    std::filesystem::remove(path);
+    TStructure s;
+    SetDefaults(s, c.kind);
+    WriteProjectData(s, c.kind, 0, path);
+    EXPECT_EQ(ReadAll(path), c.section) << ProjectSectionName(c.kind);
+  }
   EXPECT_TRUE(shown.empty());
 }
 
@@ -109,19 +189,19 @@ TEST_F(ProjectSectionsTest, PageUnitsAndSeparators) {
     EXPECT_EQ(result.Outcome, TSectionOutcome::Read) << c.method;
     EXPECT_EQ(result.Page, c.page) << c.method;
     EXPECT_EQ(result.Metric, c.metric) << c.units;
-    EXPECT_DOUBLE_EQ(s.Inputs[3].Value, 0.045);
+    EXPECT_DOUBLE_EQ(s.Inputs[trap::kManningN].Value, 0.045);
   }
-  // No units key: the program's unit system.
+  // No units key: the record's unit system.
   Write(path, "[Circular]\r\nComputation.Method=1\r\n");
-  Settings().MetricUnits = 1;
   TStructure s;
-  s.Inputs[4].Value = 7;
+  s.Units = TUnitSystem::Metric;
+  s.Inputs[circ::kDiameter].Value = 7;
   const TSectionRead result = ReadProjectSection(s, TStructureKind::Circular, path, 0);
   EXPECT_EQ(result.Outcome, TSectionOutcome::Read);
   EXPECT_FALSE(result.HadValues);
   EXPECT_TRUE(result.Metric);
   EXPECT_EQ(result.Page, 1);
-  EXPECT_EQ(s.Inputs[4].Value, 7);
+  EXPECT_EQ(s.Inputs[circ::kDiameter].Value, 7);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -134,13 +214,13 @@ TEST_F(ProjectSectionsTest, AValueThatDoesNotConvertEndsTheRead) {
   text.replace(text.find("Computation.Method=0"), 20, "Computation.Method=2");
   Write(path, text);
   TStructure s;
-  s.Inputs[13].Value = -1;
+  s.Inputs[trap::kDepthIncrement].Value = -1;
   const TSectionRead result = ReadProjectSection(s, TStructureKind::Trapezoidal, path, 0);
   EXPECT_EQ(result.Outcome, TSectionOutcome::Failed);
   EXPECT_EQ(result.FailedKey, "Input.IncrementalHead");
   EXPECT_EQ(result.Page, 0);  // page and units are not read
-  EXPECT_EQ(s.Inputs[14].Value, 10);  // the keys before it are stored
-  EXPECT_EQ(s.Inputs[13].Value, -1);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 10);  // the keys before it are stored
+  EXPECT_EQ(s.Inputs[trap::kDepthIncrement].Value, -1);
   // One box, naming the file, the section and the key.
   const std::string message = "'' is not a valid floating point value";
   const std::string where = "project file \"" + path +
@@ -158,7 +238,7 @@ TEST_F(ProjectSectionsTest, AValueThatDoesNotConvertEndsTheRead) {
 
 TEST_F(ProjectSectionsTest, MissingFilesWildcardsAndTheBareNameFallback) {
   TStructure s;
-  s.Inputs[3].Value = 0.5;
+  s.Inputs[trap::kManningN].Value = 0.5;
   EXPECT_EQ(ReadProjectSection(s, TStructureKind::Trapezoidal, Path("none.zvr"), 0).Outcome,
             TSectionOutcome::NoFile);
   EXPECT_EQ(ReadProjectSection(s, TStructureKind::Trapezoidal, Path("*.ZVR"), 0).Outcome,
@@ -167,7 +247,7 @@ TEST_F(ProjectSectionsTest, MissingFilesWildcardsAndTheBareNameFallback) {
   Write(Path("coef.zvr"), "[Trapezoidal]\r\nManningN.Table=2\r\nManningN.Coefficient=0.013\r\n");
   EXPECT_EQ(ReadProjectSection(s, TStructureKind::Trapezoidal, Path("coef.zvr"), 0).Outcome,
             TSectionOutcome::Read);
-  EXPECT_EQ(s.Inputs[3].Value, 0.5);
+  EXPECT_EQ(s.Inputs[trap::kManningN].Value, 0.5);
   EXPECT_TRUE(shown.empty());
 
   // The folder is gone, a file of the same name is in the current folder.
@@ -178,7 +258,7 @@ TEST_F(ProjectSectionsTest, MissingFilesWildcardsAndTheBareNameFallback) {
       ReadProjectSection(s, TStructureKind::Trapezoidal, "/no/such/folder/here.zvr", 0);
   std::filesystem::current_path(previous);
   EXPECT_EQ(result.Outcome, TSectionOutcome::Read);
-  EXPECT_EQ(s.Inputs[3].Value, 0.04);
+  EXPECT_EQ(s.Inputs[trap::kManningN].Value, 0.04);
 }
 
 }  // namespace

@@ -10,22 +10,24 @@ namespace {
 class StructureTest : public CoreTest {};
 
 TEST_F(StructureTest, ConversionScalesByKindAndClampsIntoBounds) {
+  // Slots of a made-up record, one per case.
+  constexpr std::size_t kFlow = 1, kRatio = 2, kAbove = 3, kBelow = 4, kAtBound = 5;
   TStructure s;
-  s.Inputs[1] = {200, 0.01, 1000000, TUnitKind::Volume, "cfs"};
-  s.Inputs[2] = {0.013, 0.001, 1, TUnitKind::None, ""};
-  s.Inputs[3] = {1000, 0.1, 100, TUnitKind::Length, "ft"};    // converts to 304.8: above
-  s.Inputs[4] = {0.2, 0.1, 1000, TUnitKind::Length, "ft"};    // converts to 0.061: below
-  s.Inputs[5] = {100, 0.1, 100, TUnitKind::None, ""};         // at its bound
+  s.Inputs[kFlow] = {200, 0.01, 1000000, TUnitKind::Volume, "cfs"};
+  s.Inputs[kRatio] = {0.013, 0.001, 1, TUnitKind::None, ""};
+  s.Inputs[kAbove] = {1000, 0.1, 100, TUnitKind::Length, "ft"};  // converts to 304.8: above
+  s.Inputs[kBelow] = {0.2, 0.1, 1000, TUnitKind::Length, "ft"};  // converts to 0.061: below
+  s.Inputs[kAtBound] = {100, 0.1, 100, TUnitKind::None, ""};
   ConvertStructureUnits(s, true);
-  EXPECT_DOUBLE_EQ(s.Inputs[1].Value, 5.6633692);
-  EXPECT_EQ(s.Inputs[2].Value, 0.013);
-  EXPECT_EQ(s.Inputs[3].Value, 100);
-  EXPECT_EQ(s.Inputs[4].Value, 0.1);
-  EXPECT_EQ(s.Inputs[5].Value, 100);
+  EXPECT_DOUBLE_EQ(s.Inputs[kFlow].Value, 5.6633692);
+  EXPECT_EQ(s.Inputs[kRatio].Value, 0.013);
+  EXPECT_EQ(s.Inputs[kAbove].Value, 100);
+  EXPECT_EQ(s.Inputs[kBelow].Value, 0.1);
+  EXPECT_EQ(s.Inputs[kAtBound].Value, 100);
   ConvertStructureUnits(s, false);
-  EXPECT_NEAR(s.Inputs[1].Value, 200, 1e-9);
+  EXPECT_NEAR(s.Inputs[kFlow].Value, 200, 1e-9);
   for (int i = 0; i < 5; ++i) ConvertStructureUnits(s, i % 2 == 0);
-  EXPECT_EQ(s.Inputs[2].Value, 0.013);
+  EXPECT_EQ(s.Inputs[kRatio].Value, 0.013);
 }
 
 TEST_F(StructureTest, ClearingTheTableKeepsRowZeroAndNotesBeyondTheCount) {

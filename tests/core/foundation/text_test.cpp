@@ -116,19 +116,18 @@ TEST_F(TextTest, ReplaceParenthesisedAndSplit) {
 }
 
 TEST_F(TextTest, ReportValueLineLinesUpTheValueColumn) {
-  const std::string line = ReportValueLine("Flow Rate", "cfs", 60, 2, 2, 20, 200);
+  const std::string line = ReportValueLine(TUnitSystem::English, "Flow Rate", "cfs", 60, 2, 2, 20, 200);
   EXPECT_EQ(line, PadRight("Flow Rate (cfs)", '.', 60) + " " + std::string(12, ' ') + "200.0   ");
   EXPECT_EQ(line.size(), 81u);
-  Settings().MetricUnits = 1;
-  EXPECT_EQ(ReportValueLine("Flow Rate", "cfs", 60, 1, 3, 20, 1234.5678),
+  EXPECT_EQ(ReportValueLine(TUnitSystem::Metric, "Flow Rate", "cfs", 60, 1, 3, 20, 1234.5678),
             PadRight("Flow Rate (cu m/s)", '.', 60) + " " + std::string(10, ' ') + "1,234.568 ");
-  EXPECT_EQ(ReportValueLine("Count", "", 60, 2, 0, 20, 10),
+  EXPECT_EQ(ReportValueLine(TUnitSystem::English, "Count", "", 60, 2, 0, 20, 10),
             PadRight("Count", '.', 60) + " " + std::string(16, ' ') + "10  ");
 }
 
 TEST_F(TextTest, ReportResultLineUsesMiddleDotsNotesAndScientificForm) {
   const std::string dots = "\u00B7";
-  const std::string line = ReportResultLine("Depth", "ft", "(Approximated)", 2, 2, 20, 1.5, 60);
+  const std::string line = ReportResultLine(TUnitSystem::English, "Depth", "ft", "(Approximated)", 2, 2, 20, 1.5, 60);
   EXPECT_EQ(line, PadRight("Depth (ft) (Approximated)", dots, 60) + " " + std::string(14, ' ') +
                       "1.5   ");
   EXPECT_EQ(TextLength(line), 81u);

@@ -29,15 +29,12 @@ TEST_F(UnitsTest, FactorsAndLabels) {
 }
 
 TEST_F(UnitsTest, ConstantsFollowTheUnitSystem) {
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  EXPECT_NEAR(Settings().Gravity, 9.8070000456, 1e-12);
-  EXPECT_EQ(Settings().TwoG, 2 * Settings().Gravity);
-  EXPECT_EQ(Settings().ManningK, 1.0);
-  Settings().MetricUnits = 0;
-  SetUnitConstants();
-  EXPECT_EQ(Settings().Gravity, 32.175197);
-  EXPECT_EQ(Settings().ManningK, 1.485918577);
+  EXPECT_NEAR(Gravity(TUnitSystem::Metric), 9.8070000456, 1e-12);
+  EXPECT_EQ(TwoG(TUnitSystem::Metric), 2 * Gravity(TUnitSystem::Metric));
+  EXPECT_EQ(ManningK(TUnitSystem::Metric), 1.0);
+  EXPECT_EQ(Gravity(TUnitSystem::English), 32.175197);
+  EXPECT_EQ(TwoG(TUnitSystem::English), 2 * 32.175197);
+  EXPECT_EQ(ManningK(TUnitSystem::English), 1.485918577);
 }
 
 TEST_F(UnitsTest, ArcCosineAndTolerantComparisons) {

@@ -8,6 +8,7 @@
 #include "channels/channel_fields.h"
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_layout.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "inputs/channel_ranges.h"
 #include "foundation/project_sections.h"
@@ -18,14 +19,23 @@ namespace {
 
 class ActivationTest : public CoreTest {
  protected:
+  // A record in the test's unit system and decimals, before its field set is installed.
+  TStructure Record() const {
+    TStructure s;
+    s.Units = units;
+    s.DecimalPlaces = decimals;
+    return s;
+  }
+  TUnitSystem units = TUnitSystem::English;
+  int decimals = 2;
+
   // A trapezoidal section in English units with some keys changed.
   std::string TrapProject(double flowLine, double waterSurface, double increments, int method) {
-    TStructure s;
-    Settings().MetricUnits = 0;
+    TStructure s;  // English, 2 decimals
     InitTrapFields(s);
-    s.Inputs[10].Value = flowLine;
-    s.Inputs[11].Value = waterSurface;
-    s.Inputs[14].Value = increments;
+    s.Inputs[trap::kFlowLine].Value = flowLine;
+    s.Inputs[trap::kWaterSurface].Value = waterSurface;
+    s.Inputs[trap::kIncrements].Value = increments;
     const std::string path = Path("p.zvr");
     WriteProjectData(s, TStructureKind::Trapezoidal, method, path);
     return path;
@@ -36,58 +46,58 @@ constexpr double kFoot = 0.3048;
 
 TEST_F(ActivationTest, AnEnglishSectionReadInSIUnitsKeepsItsValues) {
   const std::string path = TrapProject(100, 105, 0, 2);
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  TStructure s;
+  units = TUnitSystem::Metric;
+  TStructure s = Record();
   int page = 0;
   const TSectionRead read = ActivateStructure(s, TStructureKind::Trapezoidal, path, page);
   EXPECT_EQ(read.Outcome, TSectionOutcome::Read);
   EXPECT_EQ(page, 2);
-  EXPECT_NEAR(s.Inputs[10].Value, 100 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[11].Value, 105 * kFoot, 1e-9);  // not the default flow line + 0.0001
-  EXPECT_EQ(s.Inputs[14].Value, 0);                    // a count of 0 stays 0
-  EXPECT_NEAR(s.Inputs[1].Value, 200 * UnitFactor(TUnitKind::Volume, true), 1e-9);
-  EXPECT_NEAR(s.Inputs[11].Lower, 100 * kFoot + 0.01, 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kFlowLine].Value, 100 * kFoot, 1e-9);
+  // Not the default flow line + 0.0001.
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Value, 105 * kFoot, 1e-9);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 0);                    // a count of 0 stays 0
+  EXPECT_NEAR(s.Inputs[trap::kFlowRate].Value, 200 * UnitFactor(TUnitKind::Volume, true), 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Lower, 100 * kFoot + 0.01, 1e-9);
   // The rating page was computed: one row for no increments.
-  EXPECT_FALSE(Settings().RecomputeNeeded);
-  EXPECT_NEAR(s.Table[1][1], s.Inputs[12].Value, 1e-9);
+  EXPECT_FALSE(s.RecomputeNeeded);
+  EXPECT_NEAR(s.Table[1][1], s.Inputs[trap::kStartDepth].Value, 1e-9);
   EXPECT_EQ(s.Table[1][2], 0);
 }
 
 TEST_F(ActivationTest, ReadValuesAboveTheirUpperBoundAreLowered) {
   const std::string path = TrapProject(600, 605, 150, 3);
-  Settings().DecimalPlaces = 3;  // no clamping from the range update
-  TStructure s;
+  decimals = 3;  // no clamping from the range update
+  TStructure s = Record();
   int page = 0;
   ActivateStructure(s, TStructureKind::Trapezoidal, path, page);
   EXPECT_EQ(page, 3);
-  EXPECT_EQ(s.Inputs[14].Value, 100);  // the count's upper bound
-  EXPECT_EQ(s.Inputs[10].Value, 600);
-  EXPECT_EQ(s.Inputs[11].Value, 605);
+  EXPECT_EQ(s.Inputs[trap::kIncrements].Value, 100);  // the count's upper bound
+  EXPECT_EQ(s.Inputs[trap::kFlowLine].Value, 600);
+  EXPECT_EQ(s.Inputs[trap::kWaterSurface].Value, 605);
   EXPECT_TRUE(shown.empty());
 
   // A flow line above its bound takes the water surface's bounds down with it (found by
   // fuzzing): the circular water surface ends below the lowered crown.
-  TStructure c;
+  TStructure c = Record();
   InitCircFields(c);
-  c.Inputs[8].Value = 2000000;
-  c.Inputs[9].Value = 1999999;
+  c.Inputs[circ::kFlowLine].Value = 2000000;
+  c.Inputs[circ::kWaterSurface].Value = 1999999;
   WriteProjectData(c, TStructureKind::Circular, 3, Path("c.zvr"));
   ActivateStructure(c, TStructureKind::Circular, Path("c.zvr"), page);
-  EXPECT_EQ(c.Inputs[8].Value, 1000000);
-  EXPECT_DOUBLE_EQ(c.Inputs[9].Value, 1000000 + 6 - 0.001);
-  EXPECT_DOUBLE_EQ(c.Inputs[9].Upper, 1000000 + 6 - 0.001);
+  EXPECT_EQ(c.Inputs[circ::kFlowLine].Value, 1000000);
+  EXPECT_DOUBLE_EQ(c.Inputs[circ::kWaterSurface].Value, 1000000 + 6 - 0.001);
+  EXPECT_DOUBLE_EQ(c.Inputs[circ::kWaterSurface].Upper, 1000000 + 6 - 0.001);
 }
 
 TEST_F(ActivationTest, MissingFileFailedReadAndMissingSection) {
   ExpectBoxes();
-  TStructure s;
+  TStructure s = Record();
   int page = 1;
-  Settings().RecomputeNeeded = true;
+  s.RecomputeNeeded = true;
   EXPECT_EQ(ActivateStructure(s, TStructureKind::Circular, Path("none.zvr"), page).Outcome,
             TSectionOutcome::NoFile);
-  EXPECT_TRUE(Settings().RecomputeNeeded);  // nothing computed
-  EXPECT_EQ(s.Inputs[4].Value, 6);          // the defaults
+  EXPECT_TRUE(s.RecomputeNeeded);  // nothing computed
+  EXPECT_EQ(s.Inputs[circ::kDiameter].Value, 6);          // the defaults
 
   Write(Path("bad.zvr"), "[Circular]\r\nInput.ManningN=0.02\r\nInput.Diameter=abc\r\n"
                          "Computation.Method=3\r\n");
@@ -95,109 +105,110 @@ TEST_F(ActivationTest, MissingFileFailedReadAndMissingSection) {
   EXPECT_EQ(bad.Outcome, TSectionOutcome::Failed);
   EXPECT_EQ(bad.FailedKey, "Input.Diameter");
   EXPECT_EQ(page, 1);
-  EXPECT_EQ(s.Inputs[3].Value, 0.02);
-  EXPECT_TRUE(Settings().RecomputeNeeded);
+  EXPECT_EQ(s.Inputs[circ::kManningN].Value, 0.02);
+  EXPECT_TRUE(s.RecomputeNeeded);
   EXPECT_EQ(shown.size(), 1u);
 
   Write(Path("other.zvr"), "[Trapezoidal]\r\nInput.ManningN=0.02\r\n");
   EXPECT_EQ(ActivateStructure(s, TStructureKind::Circular, Path("other.zvr"), page).Outcome,
             TSectionOutcome::Read);
-  EXPECT_EQ(s.Inputs[3].Value, 0.013);  // defaults, page computed
-  EXPECT_FALSE(Settings().RecomputeNeeded);
+  EXPECT_EQ(s.Inputs[circ::kManningN].Value, 0.013);  // defaults, page computed
+  EXPECT_FALSE(s.RecomputeNeeded);
   EXPECT_GT(s.Table[1][1], 0);
 }
 
 TEST_F(ActivationTest, RangeUpdateBoundsAndClampingOnlyAtTwoPlaces) {
   for (int dp : {2, 3}) {
-    Settings().DecimalPlaces = dp;
-    TStructure s;
+    decimals = dp;
+    TStructure s = Record();
     InitCircFields(s);
-    s.Inputs[1].Value = 0.0001;  // below 10^-dp
-    s.Inputs[8].Value = 50;      // flow line
-    s.Inputs[9].Value = 70;      // above flow line + diameter
+    s.Inputs[circ::kFlowRate].Value = 0.0001;  // below 10^-dp
+    s.Inputs[circ::kFlowLine].Value = 50;      // flow line
+    s.Inputs[circ::kWaterSurface].Value = 70;      // above flow line + diameter
     UpdateInputRanges(s, TStructureKind::Circular);
     const double step = dp == 2 ? 0.01 : 0.001;
-    EXPECT_DOUBLE_EQ(s.Inputs[1].Lower, step);
-    EXPECT_DOUBLE_EQ(s.Inputs[4].Lower, 2 * step);
-    EXPECT_DOUBLE_EQ(s.Inputs[6].Lower, step);  // channel length
-    EXPECT_DOUBLE_EQ(s.Inputs[9].Lower, 50 + step);
-    EXPECT_DOUBLE_EQ(s.Inputs[9].Upper, 50 + 6 - step);
-    EXPECT_EQ(s.Inputs[12].Lower, 0);
-    EXPECT_DOUBLE_EQ(s.Inputs[1].Value, dp == 2 ? step : 0.0001) << dp;
-    EXPECT_DOUBLE_EQ(s.Inputs[9].Value, dp == 2 ? 56 - step : 70) << dp;
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kFlowRate].Lower, step);
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kDiameter].Lower, 2 * step);
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kChannelLength].Lower, step);  // channel length
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kWaterSurface].Lower, 50 + step);
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kWaterSurface].Upper, 50 + 6 - step);
+    EXPECT_EQ(s.Inputs[circ::kIncrements].Lower, 0);
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kFlowRate].Value, dp == 2 ? step : 0.0001) << dp;
+    EXPECT_DOUBLE_EQ(s.Inputs[circ::kWaterSurface].Value, dp == 2 ? 56 - step : 70) << dp;
   }
-  TStructure t;
+  TStructure t = Record();
   InitTrapFields(t);
-  t.Inputs[4].Value = t.Inputs[5].Value = 0;
-  t.Inputs[6].Value = 0;
+  t.Inputs[trap::kLeftSlope].Value = t.Inputs[trap::kRightSlope].Value = 0;
+  t.Inputs[trap::kBottomWidth].Value = 0;
   UpdateInputRanges(t, TStructureKind::Trapezoidal);
-  EXPECT_DOUBLE_EQ(t.Inputs[6].Lower, 0.001);  // dp is 3 from the loop
-  EXPECT_EQ(t.Inputs[6].Value, 0);
+  EXPECT_DOUBLE_EQ(t.Inputs[trap::kBottomWidth].Lower, 0.001);  // dp is 3 from the loop
+  EXPECT_EQ(t.Inputs[trap::kBottomWidth].Value, 0);
 }
 
 TEST_F(ActivationTest, UnitSwitchAndResetClampAgainstBoundsOfTheNewSystem) {
-  TStructure s;
+  TStructure s = Record();
   InitTrapFields(s);
   UpdateInputRanges(s, TStructureKind::Trapezoidal);
-  EXPECT_DOUBLE_EQ(s.Inputs[11].Lower, 600.01);
-  Settings().MetricUnits = 1;
+  EXPECT_DOUBLE_EQ(s.Inputs[trap::kWaterSurface].Lower, 600.01);
+  s.Units = TUnitSystem::Metric;
   ChangeStructureUnits(s, TStructureKind::Trapezoidal);
-  EXPECT_NEAR(s.Inputs[11].Value, 605 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[11].Lower, 600 * kFoot + 0.01, 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Value, 605 * kFoot, 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Lower, 600 * kFoot + 0.01, 1e-9);
 
-  s.Inputs[10].Value = 900;  // a flow line far above the default
+  s.Inputs[trap::kFlowLine].Value = 900;  // a flow line far above the default
   UpdateInputRanges(s, TStructureKind::Trapezoidal);
   ResetStructureData(s, TStructureKind::Trapezoidal, 1);
-  EXPECT_NEAR(s.Inputs[10].Value, 600 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[11].Value, 605 * kFoot, 1e-9);
-  EXPECT_FALSE(Settings().RecomputeNeeded);
+  EXPECT_NEAR(s.Inputs[trap::kFlowLine].Value, 600 * kFoot, 1e-9);
+  EXPECT_NEAR(s.Inputs[trap::kWaterSurface].Value, 605 * kFoot, 1e-9);
+  EXPECT_FALSE(s.RecomputeNeeded);
   EXPECT_GT(s.Table[1][1], 0);  // the normal depth
 }
 
 TEST_F(ActivationTest, CulvertInvertsConvertAgainstTheConvertedDownstreamInvert) {
-  TStructure written;
+  TStructure written = Record();
   InitPipeFields(written);
-  written.Inputs[7].Value = -50;  // downstream invert, ft
-  written.Inputs[8].Value = -48;  // upstream invert, ft
-  written.Inputs[11].Value = 150;  // more increments than the table holds
+  written.Inputs[pipe::kDownstreamInvert].Value = -50;  // downstream invert, ft
+  written.Inputs[pipe::kUpstreamInvert].Value = -48;  // upstream invert, ft
+  written.Inputs[pipe::kIncrements].Value = 150;  // more increments than the table holds
   WriteProjectData(written, TStructureKind::Pipe, 0, Path("pipe.zvr"));
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
-  TStructure s;
+  units = TUnitSystem::Metric;
+  TStructure s = Record();
   int page = 0;
   ASSERT_EQ(ActivateStructure(s, TStructureKind::Pipe, Path("pipe.zvr"), page).Outcome,
             TSectionOutcome::Read);
-  EXPECT_NEAR(s.Inputs[7].Value, -50 * kFoot, 1e-9);
-  EXPECT_NEAR(s.Inputs[8].Value, -48 * kFoot, 1e-9);  // not the default invert's bound
-  EXPECT_NEAR(s.Inputs[8].Lower, -50 * kFoot + 0.01, 1e-9);
-  EXPECT_EQ(s.Inputs[11].Value, 99);
-  EXPECT_FALSE(Settings().RecomputeNeeded);
+  EXPECT_NEAR(s.Inputs[pipe::kDownstreamInvert].Value, -50 * kFoot, 1e-9);
+  // Not the default invert's bound.
+  EXPECT_NEAR(s.Inputs[pipe::kUpstreamInvert].Value, -48 * kFoot, 1e-9);
+  EXPECT_NEAR(s.Inputs[pipe::kUpstreamInvert].Lower, -50 * kFoot + 0.01, 1e-9);
+  EXPECT_EQ(s.Inputs[pipe::kIncrements].Value, 99);
+  EXPECT_FALSE(s.RecomputeNeeded);
   EXPECT_EQ(s.TableHeaders[1], "Flow Rate (cu m/s)");
-  EXPECT_NEAR(s.Table[1][1], s.Inputs[9].Value, 1e-9);  // first flow rate of the curve
+  // First flow rate of the curve.
+  EXPECT_NEAR(s.Table[1][1], s.Inputs[pipe::kStartFlow].Value, 1e-9);
   EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(ActivationTest, CulvertRangesSkipWholeNumbersAndFollowTheBoxInvert) {
-  TStructure pipe;
+  TStructure pipe = Record();
   InitPipeFields(pipe);
-  pipe.Inputs[1].Value = 0.001;  // diameter below 10^-dp
-  pipe.Inputs[3].Value = 0;      // scale number below its bound of 1
+  pipe.Inputs[pipe::kDiameter].Value = 0.001;  // diameter below 10^-dp
+  pipe.Inputs[pipe::kScale].Value = 0;      // scale number below its bound of 1
   UpdateInputRanges(pipe, TStructureKind::Pipe);
-  EXPECT_DOUBLE_EQ(pipe.Inputs[1].Value, 0.01);
-  EXPECT_EQ(pipe.Inputs[3].Value, 0);
+  EXPECT_DOUBLE_EQ(pipe.Inputs[pipe::kDiameter].Value, 0.01);
+  EXPECT_EQ(pipe.Inputs[pipe::kScale].Value, 0);
 
-  TStructure box;
+  TStructure box = Record();
   InitBoxFields(box);
-  box.Inputs[8].Value = 20;  // downstream invert
-  box.Inputs[9].Value = 5;   // upstream invert below it
+  box.Inputs[box::kDownstreamInvert].Value = 20;  // downstream invert
+  box.Inputs[box::kUpstreamInvert].Value = 5;   // upstream invert below it
   UpdateDecimalPlaces(box, TStructureKind::Box, 0);
-  EXPECT_DOUBLE_EQ(box.Inputs[9].Lower, 20.01);
-  EXPECT_DOUBLE_EQ(box.Inputs[9].Value, 20.01);
-  Settings().DecimalPlaces = 3;
-  box.Inputs[9].Value = 5;
+  EXPECT_DOUBLE_EQ(box.Inputs[box::kUpstreamInvert].Lower, 20.01);
+  EXPECT_DOUBLE_EQ(box.Inputs[box::kUpstreamInvert].Value, 20.01);
+  box.DecimalPlaces = 3;
+  box.Inputs[box::kUpstreamInvert].Value = 5;
   UpdateDecimalPlaces(box, TStructureKind::Box, 0);
-  EXPECT_DOUBLE_EQ(box.Inputs[9].Lower, 20.001);
-  EXPECT_EQ(box.Inputs[9].Value, 5);  // no clamping with three places
+  EXPECT_DOUBLE_EQ(box.Inputs[box::kUpstreamInvert].Lower, 20.001);
+  EXPECT_EQ(box.Inputs[box::kUpstreamInvert].Value, 5);  // no clamping with three places
 }
 
 TEST_F(ActivationTest, ReadingKeepsAScaleTheChartHasAndLowersOneItLacks) {
@@ -220,14 +231,14 @@ TEST_F(ActivationTest, ReadingKeepsAScaleTheChartHasAndLowersOneItLacks) {
     const bool pipe = c.kind == TStructureKind::Pipe;
     const std::size_t chart = pipe ? pipe::kChart : box::kChart;
     const std::size_t scale = pipe ? pipe::kScale : box::kScale;
-    TStructure written;
+    TStructure written = Record();
     InitStructureFields(written, c.kind);
     written.Inputs[chart].Value = c.chart;
     written.Inputs[scale].Value = c.scale;
     WriteProjectData(written, c.kind, 0, Path("c.zvr"));
     for (int dp : {2, 3}) {
-      Settings().DecimalPlaces = dp;
-      TStructure s;
+      decimals = dp;
+      TStructure s = Record();
       int page = 0;
       ASSERT_EQ(ActivateStructure(s, c.kind, Path("c.zvr"), page).Outcome, TSectionOutcome::Read);
       EXPECT_EQ(s.Inputs[scale].Value, c.read) << c.chart << " " << c.scale << " dp " << dp;
@@ -235,14 +246,13 @@ TEST_F(ActivationTest, ReadingKeepsAScaleTheChartHasAndLowersOneItLacks) {
     }
   }
   // The unit switch and the range update derive the bound the same way.
-  TStructure box;
+  TStructure box = Record();
   InitBoxFields(box);
   box.Inputs[box::kChart].Value = 11;
   UpdateInputRanges(box, TStructureKind::Box);
   EXPECT_EQ(box.Inputs[box::kScale].Upper, 4);
   box.Inputs[box::kScale].Value = 4;
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
+  box.Units = TUnitSystem::Metric;
   ChangeStructureUnits(box, TStructureKind::Box);
   EXPECT_EQ(box.Inputs[box::kScale].Value, 4);
   box.Inputs[box::kChart].Value = 9;
@@ -275,13 +285,14 @@ TEST_F(ActivationTest, ReadingRaisesValuesBelowTheirLowerBoundAtEitherDecimals) 
     const char* text;
     double at3, at2;
   } cases[] = {
-      {TStructureKind::Trapezoidal, 8, "Input.ChannelLength", "-1e308", 0.001, 0.01},
-      {TStructureKind::Trapezoidal, 9, "Input.NumberOfXSection", "0", 1, 1},
-      {TStructureKind::Trapezoidal, 11, "Input.WaterSurfaceElevation", "590", 590, 600.01},
-      {TStructureKind::Trapezoidal, 11, "Input.WaterSurfaceElevation", "-1e308", -1000000, 600.01},
-      {TStructureKind::Trapezoidal, 6, "Input.BottomWidth", "-5", 0, 0},  // side slopes 3
-      {TStructureKind::Circular, 4, "Input.Diameter", "-5", 0.002, 0.02},
-      {TStructureKind::Circular, 9, "Input.WaterSurfaceElevation", "-3", -3, 200.01},
+      {TStructureKind::Trapezoidal, trap::kChannelLength, "Input.ChannelLength", "-1e308", 0.001, 0.01},
+      {TStructureKind::Trapezoidal, trap::kSections, "Input.NumberOfXSection", "0", 1, 1},
+      {TStructureKind::Trapezoidal, trap::kWaterSurface, "Input.WaterSurfaceElevation", "590", 590, 600.01},
+      {TStructureKind::Trapezoidal, trap::kWaterSurface, "Input.WaterSurfaceElevation", "-1e308",
+       -1000000, 600.01},
+      {TStructureKind::Trapezoidal, trap::kBottomWidth, "Input.BottomWidth", "-5", 0, 0},  // side slopes 3
+      {TStructureKind::Circular, circ::kDiameter, "Input.Diameter", "-5", 0.002, 0.02},
+      {TStructureKind::Circular, circ::kWaterSurface, "Input.WaterSurfaceElevation", "-3", -3, 200.01},
       {TStructureKind::Pipe, pipe::kIncrements, "Input.FlowRateNumberOfIncrements", "-1", 0, 0},
       {TStructureKind::Pipe, pipe::kScale, "Input.ScaleNumber", "0", 1, 1},
       {TStructureKind::Pipe, pipe::kDiameter, "Input.Diameter", "-2", 0.001, 0.01},
@@ -294,7 +305,7 @@ TEST_F(ActivationTest, ReadingRaisesValuesBelowTheirLowerBoundAtEitherDecimals) 
       {TStructureKind::Box, box::kLength, "Input.Length", "-3", 0.001, 0.01},
   };
   for (const Case& c : cases) {
-    TStructure written;
+    TStructure written = Record();
     InitStructureFields(written, c.kind);
     std::filesystem::remove(Path("p.zvr"));
     WriteProjectData(written, c.kind, 0, Path("p.zvr"));
@@ -305,8 +316,8 @@ TEST_F(ActivationTest, ReadingRaisesValuesBelowTheirLowerBoundAtEitherDecimals) 
     text.replace(from, text.find("\r\n", from) - from, c.text);
     Write(Path("p.zvr"), text);
     for (int dp : {3, 2}) {
-      Settings().DecimalPlaces = dp;
-      TStructure s;
+      decimals = dp;
+      TStructure s = Record();
       int page = 0;
       const TSectionRead read = ActivateStructure(s, c.kind, Path("p.zvr"), page);
       ASSERT_EQ(read.Outcome, TSectionOutcome::Read);
@@ -320,7 +331,7 @@ TEST_F(ActivationTest, ReadingRaisesValuesBelowTheirLowerBoundAtEitherDecimals) 
       const auto listed = std::find_if(read.Changed.begin(), read.Changed.end(),
                                        [&](const TChangedValue& v) { return v.Key == c.key; });
       const std::size_t others = read.Changed.size() - (listed == read.Changed.end() ? 0 : 1);
-      EXPECT_EQ(others, c.kind == TStructureKind::Circular && c.slot == 4 ? 1u : 0u) << c.key;
+      EXPECT_EQ(others, c.kind == TStructureKind::Circular && c.slot == circ::kDiameter ? 1u : 0u) << c.key;
       if (stored == used) {
         EXPECT_EQ(listed, read.Changed.end()) << c.key << "=" << c.text << " at " << dp;
         continue;
@@ -337,14 +348,13 @@ TEST_F(ActivationTest, ChangedValuesAreListedInTheUnitsOfEachSide) {
   // The pipe's "Input.Diameter=-1.2" opened as 0.01 ft without a word, and gave a headwater
   // of 2,011,655,274 ft. An English section read in S.I. units: the stored value in ft,
   // the value used in m; an in-range value that only the conversion changed is no change.
-  TStructure written;
+  TStructure written = Record();
   InitPipeFields(written);
   written.Inputs[pipe::kDiameter].Value = -1.2;
   WriteProjectData(written, TStructureKind::Pipe, 0, Path("pipe.zvr"));
   for (bool metric : {false, true}) {
-    Settings().MetricUnits = metric ? 1 : 0;
-    SetUnitConstants();
-    TStructure s;
+    units = UnitSystem(metric);
+    TStructure s = Record();
     int page = 0;
     const TSectionRead read = ActivateStructure(s, TStructureKind::Pipe, Path("pipe.zvr"), page);
     EXPECT_EQ(ChangedValueLines("P", TStructureKind::Pipe, read),
@@ -354,13 +364,13 @@ TEST_F(ActivationTest, ChangedValuesAreListedInTheUnitsOfEachSide) {
                   (metric ? "m" : "ft")});
   }
   // A unitless value, and a scale that its chart lowers.
-  TStructure box;
+  TStructure box = Record();
   InitBoxFields(box);
   box.Inputs[box::kManningN].Value = 7;
   box.Inputs[box::kChart].Value = 9;
   box.Inputs[box::kScale].Value = 3;
   WriteProjectData(box, TStructureKind::Box, 0, Path("box.zvr"));
-  TStructure s;
+  TStructure s = Record();
   int page = 0;
   const TSectionRead read = ActivateStructure(s, TStructureKind::Box, Path("box.zvr"), page);
   EXPECT_EQ(ChangedValueLines("B", TStructureKind::Box, read),
@@ -381,7 +391,7 @@ TEST_F(ActivationTest, ATriangleStaysATriangleWhateverTheOrderOfEntry) {
     EXPECT_EQ(s.Inputs[kWidth].Lower, 0) << step;
   };
   // Width first (the default side slopes are 3), then the side slopes.
-  TStructure s;
+  TStructure s = Record();
   InitTrapFields(s);
   UpdateInputRanges(s, TStructureKind::Trapezoidal);
   EXPECT_EQ(s.Inputs[kWidth].Lower, 0);
@@ -394,7 +404,7 @@ TEST_F(ActivationTest, ATriangleStaysATriangleWhateverTheOrderOfEntry) {
   UpdateInputRanges(s, TStructureKind::Trapezoidal);  // a page switch
   expectTriangle(s, "page switch");
   // Side slopes first from a rectangle with vertical sides, then the width.
-  TStructure r;
+  TStructure r = Record();
   InitTrapFields(r);
   r.Inputs[kLeft].Value = r.Inputs[kRight].Value = 0;
   TrapSideSlopeRule(r, 2);
@@ -408,16 +418,14 @@ TEST_F(ActivationTest, ATriangleStaysATriangleWhateverTheOrderOfEntry) {
   // Through decimals, the unit switch and back, and a project file.
   UpdateDecimalPlaces(r, TStructureKind::Trapezoidal, 0);
   expectTriangle(r, "decimal places");
-  Settings().MetricUnits = 1;
-  SetUnitConstants();
+  r.Units = TUnitSystem::Metric;
   ChangeStructureUnits(r, TStructureKind::Trapezoidal);
   expectTriangle(r, "S.I.");
-  Settings().MetricUnits = 0;
-  SetUnitConstants();
+  r.Units = TUnitSystem::English;
   ChangeStructureUnits(r, TStructureKind::Trapezoidal);
   expectTriangle(r, "English");
   WriteProjectData(r, TStructureKind::Trapezoidal, 0, Path("t.zvr"));
-  TStructure read;
+  TStructure read = Record();
   int page = 0;
   ActivateStructure(read, TStructureKind::Trapezoidal, Path("t.zvr"), page);
   expectTriangle(read, "read");
@@ -433,15 +441,11 @@ TEST_F(ActivationTest, ATriangleStaysATriangleWhateverTheOrderOfEntry) {
 // back within display rounding (half a step of dp + 2 decimals, the finest shown).
 class UnitRoundTripTest : public ActivationTest {
  protected:
-  void UseUnits(bool metric) {
-    Settings().MetricUnits = metric ? 1 : 0;
-    SetUnitConstants();
-  }
   // The record as a window holds it in English units with slot k at a bound: the
   // values that depend on it moved into their bounds, as the exit rules move them.
   TStructure AtBound(TStructureKind kind, std::size_t k, bool upper) {
-    UseUnits(false);
-    TStructure s;
+    units = TUnitSystem::English;
+    TStructure s = Record();
     InitStructureFields(s, kind);
     UpdateDecimalPlaces(s, kind, 0);
     s.Inputs[k].Value = upper ? s.Inputs[k].Upper : s.Inputs[k].Lower;
@@ -456,14 +460,14 @@ class UnitRoundTripTest : public ActivationTest {
   }
   void ExpectSame(const TStructure& before, const TStructure& after, TStructureKind kind,
                   const std::string& what) {
-    const double tolerance = 0.5 * DecimalStep(Settings().DecimalPlaces + 2);
+    const double tolerance = 0.5 * DecimalStep(decimals + 2);
     for (std::size_t j = 1; j <= ProjectKeys(kind).size(); ++j)
       EXPECT_NEAR(after.Inputs[j].Value, before.Inputs[j].Value, tolerance)
           << ProjectSectionName(kind) << " " << what << ", slot " << j;
   }
   void RoundTrips(TStructureKind kind) {
     for (int dp : {2, 3}) {
-      Settings().DecimalPlaces = dp;
+      decimals = dp;
       for (std::size_t k = 1; k <= ProjectKeys(kind).size(); ++k)
         for (bool upper : {false, true}) {
           const std::string what = "slot " + std::to_string(k) + (upper ? " upper" : " lower") +
@@ -475,23 +479,23 @@ class UnitRoundTripTest : public ActivationTest {
           for (std::size_t j = 1; j <= ProjectKeys(kind).size(); ++j)
             valid = valid && s.Inputs[j].Lower <= s.Inputs[j].Upper;
           if (!valid) continue;
-          UseUnits(true);
+          s.Units = TUnitSystem::Metric;
           ChangeStructureUnits(s, kind);
           for (std::size_t j = 1; j <= ProjectKeys(kind).size(); ++j) {  // a field accepts it
             EXPECT_GE(s.Inputs[j].Value, s.Inputs[j].Lower) << what << ", S.I. slot " << j;
             EXPECT_LE(s.Inputs[j].Value, s.Inputs[j].Upper) << what << ", S.I. slot " << j;
           }
-          UseUnits(false);
+          s.Units = TUnitSystem::English;
           ChangeStructureUnits(s, kind);
           ExpectSame(before, s, kind, what + " (unit switch)");
 
           s = AtBound(kind, k, upper);
           WriteProjectData(s, kind, 0, Path("w.zvr"));
           int page = 0;
-          UseUnits(true);
+          s.Units = TUnitSystem::Metric;
           ActivateStructure(s, kind, Path("w.zvr"), page);
           WriteProjectData(s, kind, 0, Path("w.zvr"));
-          UseUnits(false);
+          s.Units = TUnitSystem::English;
           ActivateStructure(s, kind, Path("w.zvr"), page);
           ExpectSame(before, s, kind, what + " (project file)");
         }
@@ -507,19 +511,20 @@ TEST_F(UnitRoundTripTest, Box) { RoundTrips(TStructureKind::Box); }
 TEST_F(UnitRoundTripTest, CircularWaterSurfaceBelowTheCrown) {
   // 202.99 ft, 0.01 ft below the crown of a 3 ft channel at 200 ft: above the bound in
   // metres (0.01 m below the crown), yet it comes back as it was.
-  UseUnits(false);
-  TStructure s;
+  units = TUnitSystem::English;
+  TStructure s = Record();
   InitCircFields(s);
-  s.Inputs[4].Value = 3;
-  s.Inputs[8].Value = 200;
-  s.Inputs[9].Value = 202.99;
+  s.Inputs[circ::kDiameter].Value = 3;
+  s.Inputs[circ::kFlowLine].Value = 200;
+  s.Inputs[circ::kWaterSurface].Value = 202.99;
   UpdateInputRanges(s, TStructureKind::Circular);
-  UseUnits(true);
+  s.Units = TUnitSystem::Metric;
   ChangeStructureUnits(s, TStructureKind::Circular);
-  EXPECT_LE(s.Inputs[9].Value, s.Inputs[9].Upper);  // the S.I. value is one a field accepts
-  UseUnits(false);
+  // The S.I. value is one a field accepts.
+  EXPECT_LE(s.Inputs[circ::kWaterSurface].Value, s.Inputs[circ::kWaterSurface].Upper);
+  s.Units = TUnitSystem::English;
   ChangeStructureUnits(s, TStructureKind::Circular);
-  EXPECT_DOUBLE_EQ(s.Inputs[9].Value, 202.99);
+  EXPECT_DOUBLE_EQ(s.Inputs[circ::kWaterSurface].Value, 202.99);
 }
 
 }  // namespace

@@ -26,18 +26,18 @@ TEST_F(LayoutTest, FieldsCoverTheKindsSlotsOnce) {
     const TStructureLayout& layout = StructureLayout(kind);
     SCOPED_TRACE(std::string(layout.name));
     EXPECT_EQ(layout.kind, kind);
-    EXPECT_EQ(static_cast<std::size_t>(layout.slotCount), ProjectKeys(kind).size());
+    EXPECT_EQ(static_cast<std::size_t>(layout.SlotCount()), ProjectKeys(kind).size());
     std::set<int> slots;
     std::set<std::pair<int, int>> pageSlots;
     for (const TFieldLayout& f : layout.fields) {
       EXPECT_GE(f.slot, 1);
-      EXPECT_LE(f.slot, layout.slotCount);
+      EXPECT_LE(f.slot, layout.SlotCount());
       EXPECT_LT(f.page, static_cast<int>(layout.pages.size()));
       EXPECT_TRUE(pageSlots.insert({f.page, f.slot}).second) << f.name;
       EXPECT_GT(f.maxLength, 0) << f.name;
       slots.insert(f.slot);
     }
-    EXPECT_EQ(slots.size(), static_cast<std::size_t>(layout.slotCount));
+    EXPECT_EQ(slots.size(), static_cast<std::size_t>(layout.SlotCount()));
     for (const TTableLayout& t : layout.tables) {
       const TFieldLayout* count = layout.FieldOf(t.page, t.countSlot);
       ASSERT_NE(count, nullptr) << t.name;

@@ -170,11 +170,11 @@ TEST_F(GraphViewTest, TickLabelsDropTrailingZeros) {
 
 TEST_F(GraphViewTest, EachWindowHandsItsRowsDecimalsAndColumns) {
   TStructure s;
-  s.Inputs[14].Value = 10.7;  // trapezoidal increments
-  s.Inputs[9].Value = 25;     // trapezoidal sections
-  s.Inputs[12].Value = 20;    // circular increments; box increments
-  s.Inputs[7].Value = 8;      // circular sections
-  s.Inputs[11].Value = 30;    // pipe increments
+  s.Inputs[trap::kIncrements].Value = 10.7;  // trapezoidal increments
+  s.Inputs[trap::kSections].Value = 25;     // trapezoidal sections
+  s.Inputs[circ::kIncrements].Value = 20;    // circular increments; box increments
+  s.Inputs[circ::kSections].Value = 8;      // circular sections
+  s.Inputs[pipe::kIncrements].Value = 30;    // pipe increments
   s.TableHeaders[1] = "Flow Depth (ft)";
   s.TableHeaders[2] = "Flow Rate (cfs)";
   struct {
@@ -197,7 +197,7 @@ TEST_F(GraphViewTest, EachWindowHandsItsRowsDecimalsAndColumns) {
   EXPECT_FALSE(GraphDataFor(s, TStructureKind::Trapezoidal, 0).has_value());
   EXPECT_FALSE(GraphDataFor(s, TStructureKind::Circular, 1).has_value());
   EXPECT_FALSE(GraphDataFor(s, TStructureKind::Pipe, 1).has_value());
-  Settings().DecimalPlaces = 3;
+  s.DecimalPlaces = 3;
   EXPECT_EQ(GraphDataFor(s, TStructureKind::Trapezoidal, 3)->MaxDecimals, 7);
   EXPECT_EQ(GraphDataFor(s, TStructureKind::Pipe, 0)->MaxDecimals, 3);
   EXPECT_EQ(GraphDataFor(s, TStructureKind::Box, 0)->MaxDecimals, 4);
@@ -236,7 +236,7 @@ TEST_F(GraphViewTest, ACulvertCurveLeavesOutTheRowsOfNegativeFlows) {
 
 TEST_F(GraphViewTest, TheGraphKeepsItsOwnCopyOfTheTable) {
   TStructure s;
-  s.Inputs[14].Value = 1;
+  s.Inputs[trap::kIncrements].Value = 1;
   s.Table[1][1] = 0.5;
   s.TableHeaders[1] = "Flow Depth (ft)";
   const auto data = GraphDataFor(s, TStructureKind::Trapezoidal, 2);

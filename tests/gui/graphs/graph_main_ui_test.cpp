@@ -177,7 +177,7 @@ class GraphInProgramTest : public QObject {
       TGraphForm& graph = OpenGraph(main);
       graph.Graph().Options.Legends[0].LineMarker = 5;
       graph.Graph().Options.XMajorDivision = 4;
-      Settings().AutoSave = autoSave;
+      f.Program().AutoSave = autoSave;
       if (!autoSave) f.answers.push_back(QMessageBox::Save);  // "Save changes to ...?"
       QVERIFY(f.CloseMain());
       const TIniFile ini = LoadIniFile(project);

@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 
 #include "foundation/ini.h"
+#include "foundation/log.h"
 #include "graphs/chart_drawing.h"
 #include "graphs/graph_form.h"
 #include "graphs/options_form.h"
@@ -47,8 +48,10 @@ struct TRecordingHost {
   bool meterShown = false;
   std::vector<int> meterValues;
   QPrinter* printer = nullptr;
-  TGraphHost Host() {
-    TGraphHost h;
+  TProgramSettings program;  // what the main window would give
+  TWindowHost Host() {
+    TWindowHost h;
+    h.Program = &program;
     h.SetStatusLine = [this](const QString& t) { status = t; };
     h.SetResourceText = [this](const QString& t) { resource = t; };
     h.SetBusy = [this](bool on) { busy += on ? 1 : -1; };
@@ -80,10 +83,10 @@ bool IsColor(const QImage& image, int x, int y, QColor color) {
   return image.pixelColor(x, y).rgb() == color.rgb();
 }
 
-std::string WorkingCopy(TUiFixture& f) {
+std::string WorkingCopy(TUiFixture& f, TRecordingHost& host) {
   const std::string path = f.Path("work.zvr");
   std::ofstream(path, std::ios::binary) << "[Trapezoidal]\r\nInput.ManningN=0.04\r\n";
-  Settings().WorkingProjectFile = path;
+  host.program.WorkingProjectFile = path;
   return path;
 }
 
@@ -202,8 +205,8 @@ class GraphWindowTest : public QObject {
 
   void dragZoomsAndReadsCoordinates() {
     TUiFixture f;
-    WorkingCopy(f);
     TRecordingHost host;
+    WorkingCopy(f, host);
     auto form = Open(host);
     const TGraphView before = form->Graph().View;
     Drag(*form, PlotPoint(*form, 0.2, 0.2), PlotPoint(*form, 0.6, 0.7));
@@ -228,8 +231,8 @@ class GraphWindowTest : public QObject {
 
   void escapeRightButtonAndThinRectanglesDoNotZoom() {
     TUiFixture f;
-    WorkingCopy(f);
     TRecordingHost host;
+    WorkingCopy(f, host);
     auto form = Open(host);
     const TAxisFit x = form->Graph().View.X;
     Drag(*form, PlotPoint(*form, 0.2, 0.2), PlotPoint(*form, 0.6, 0.7));
@@ -256,9 +259,9 @@ class GraphWindowTest : public QObject {
 
   void everyShortcutRunsItsCommand() {
     TUiFixture f;
-    WorkingCopy(f);
-    QPrinter printer;
     TRecordingHost host;
+    WorkingCopy(f, host);
+    QPrinter printer;
     host.printer = &printer;
     auto form = Open(host);
     QWidget* canvas = &form->Canvas();
@@ -308,8 +311,8 @@ class GraphWindowTest : public QObject {
   // The options come back with the working copy; a new project gets the whole section.
   void optionsRoundTripThroughTheWorkingCopy() {
     TUiFixture f;
-    const std::string path = WorkingCopy(f);
     TRecordingHost host;
+    const std::string path = WorkingCopy(f, host);
     {
       auto form = Open(host);
       QCOMPARE(form->Graph().Options.XMinorDivision, 1);  // missing: 1
@@ -328,8 +331,8 @@ class GraphWindowTest : public QObject {
 
   void configurationDialogKeepsItsRules() {
     TUiFixture f;
-    WorkingCopy(f);
     TRecordingHost host;
+    WorkingCopy(f, host);
     auto form = Open(host);
     int step = 0;
     form->ExecConfigure = [&](TGOptionsForm& dialog) {
@@ -376,12 +379,12 @@ class GraphWindowTest : public QObject {
 
   void printsToPdfAndRestoresThePreview() {
     TUiFixture f;
-    WorkingCopy(f);
+    TRecordingHost host;
+    WorkingCopy(f, host);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = QString::fromStdString(f.Path("graph.pdf"));
     printer.setOutputFileName(pdf);
-    TRecordingHost host;
     host.printer = &printer;
     auto form = Open(host);
     form->ExecPrintDialog = [](QPrinter&) { return true; };
@@ -404,12 +407,12 @@ class GraphWindowTest : public QObject {
   void marginsTooLargeAbortAndDebugFiveIsADryRun() {
     TUiFixture f;
     f.ExpectBoxes();
-    WorkingCopy(f);
+    TRecordingHost host;
+    WorkingCopy(f, host);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = QString::fromStdString(f.Path("none.pdf"));
     printer.setOutputFileName(pdf);
-    TRecordingHost host;
     host.printer = &printer;
     auto form = Open(host);
     form->ExecPrintDialog = [](QPrinter&) { return true; };
@@ -420,7 +423,7 @@ class GraphWindowTest : public QObject {
     QCOMPARE(f.messages[0].text, QStringLiteral("Plotting area is too small.\nPrinting is aborted."));
     QVERIFY(!QFile::exists(pdf));
     form->Graph().Options.PageMarginTop = form->Graph().Options.PageMarginBottom = 0;
-    Settings().DebugLevel = 5;
+    LogSettings().DebugLevel = 5;
     host.meterValues.clear();
     form->PrintClick();
     QVERIFY(!QFile::exists(pdf));
@@ -430,10 +433,10 @@ class GraphWindowTest : public QObject {
 
   void previewKeepsTheSheetsProportionsAndItsEdge() {
     TUiFixture f;
-    WorkingCopy(f);
+    TRecordingHost host;
+    WorkingCopy(f, host);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::Letter));
-    TRecordingHost host;
     host.printer = &printer;
     auto form = Open(host, QSize(900, 700));
     form->PrintPreviewClick();
@@ -455,10 +458,10 @@ class GraphWindowTest : public QObject {
   void aDrawingFailureIsReportedAfterThePaint() {
     TUiFixture f;
     f.ExpectBoxes();
-    WorkingCopy(f);
+    TRecordingHost host;
+    WorkingCopy(f, host);
     TGraphData data = Parabola();
     data.Table[2][4] = std::nan("");  // a point no pixel can show
-    TRecordingHost host;
     TGraphForm form(data, host.Host());
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     form.Canvas().resize(600, 400);
@@ -476,8 +479,8 @@ class GraphWindowTest : public QObject {
   void exportsPngAtItsSizeAndSvgThatParses() {
     TUiFixture f;
     f.ExpectBoxes();
-    WorkingCopy(f);
     TRecordingHost host;
+    WorkingCopy(f, host);
     auto form = Open(host);
     const QString png = QString::fromStdString(f.Path("graph.png"));
     const QString svg = QString::fromStdString(f.Path("graph.svg"));

@@ -75,7 +75,7 @@ class FileDialogsTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     f.fileAnswers.push_back(f.Path("projects/Bridge 12.ZVR"));
     main.SaveProjectAsClick();
-    QCOMPARE(Settings().ProjectFileName, f.Path("projects/Bridge 12.ZVR"));
+    QCOMPARE(f.Program().ProjectFileName, f.Path("projects/Bridge 12.ZVR"));
     ShowPage(ChannelWindow(main, TStructureKind::Trapezoidal), kRatingPage);
 
     // The report viewer: each kind starts beside the project until a file of that kind
@@ -144,7 +144,7 @@ class FileDialogsTest : public QObject {
     QVERIFY(f.CloseMain());
     fs::remove_all(f.Path("pdfs"));
     THydraulicsForm& again = f.StartMain();
-    QCOMPARE(Settings().ProjectFileName, f.Path("projects/Bridge 12.ZVR"));
+    QCOMPARE(f.Program().ProjectFileName, f.Path("projects/Bridge 12.ZVR"));
     QCOMPARE(again.DialogFolder(TFileKind::Text), f.Path("texts"));
     QCOMPARE(again.DialogFolder(TFileKind::Image), f.Path("images"));
     QCOMPARE(again.DialogFolder(TFileKind::Table), f.Path("tables"));

@@ -57,7 +57,7 @@ std::string StartOnSavedProject(TUiFixture& f, const char* flow, bool autoSave =
   const std::string project = f.Path("design.ZVR");
   f.fileAnswers.push_back(project);
   main.SaveProjectAsClick();
-  Settings().AutoSave = autoSave;
+  f.Program().AutoSave = autoSave;
   return project;
 }
 
@@ -214,7 +214,7 @@ class LostWorkTest : public QObject {
     WriteSection(project, TStructureKind::Trapezoidal, trap::kFlowRate, 257.3);
     const std::string before = ReadAll(project);
     THydraulicsForm& main = f.StartMain({project});
-    Settings().AutoSave = end == "autosave";
+    f.Program().AutoSave = end == "autosave";
     const auto units = [&main](bool metric) {
       main.ExecCustomize = [metric](TCustomizeDlg& dialog) {
         (metric ? dialog.MetricButton() : dialog.English())->click();
@@ -308,7 +308,7 @@ class LostWorkTest : public QObject {
       StartOnSavedProject(f, "260", autoSave);
     else {
       f.StartMain();
-      Settings().AutoSave = autoSave;
+      f.Program().AutoSave = autoSave;
     }
     TypeAndTab(TrapField(*f.main, trap::kFlowRate), "270");
     // Nobody can be asked whether to write over the other's save: the inputs are kept.
@@ -318,7 +318,7 @@ class LostWorkTest : public QObject {
       SaveIniFile(ini, path);
     }
     const std::string before = project ? ReadAll(path) : "";
-    const std::string working = Settings().WorkingProjectFile;
+    const std::string working = f.Program().WorkingProjectFile;
     f.main->EndSession();
     QVERIFY(!f.main->isVisible());
     f.main.reset();
@@ -352,7 +352,7 @@ class LostWorkTest : public QObject {
     QCOMPARE(f.questions.size(), std::size_t(1));
     QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 270.0);
     QCOMPARE(TrapField(main, trap::kFlowRate)->text(), QStringLiteral("270.00"));
-    QCOMPARE(Settings().ProjectFileName == path, project);
+    QCOMPARE(f.Program().ProjectFileName == path, project);
     QVERIFY(RecoveryFiles().empty());
     // Restored inputs are unsaved: saving them writes them, next to what the other saved.
     if (!project) f.fileAnswers.push_back(path);
@@ -415,7 +415,7 @@ class LostWorkTest : public QObject {
     WriteText(f.Path("zvr.ini"), "[Program]\r\nVersion=2.0.1\r\n[Project]\r\nProjectName=" + project +
                                      "\r\n[Options]\r\nDecimalPlaces=" + stored.toStdString() + "\r\n");
     THydraulicsForm& main = f.StartMain();
-    QCOMPARE(Settings().DecimalPlaces, read);
+    QCOMPARE(f.Program().DecimalPlaces, read);
     QCOMPARE(main.Structure().Inputs[trap::kBottomSlope].Value, 0.0025);
     QVERIFY(f.CloseMain());
     QCOMPARE(Value(project, "Trapezoidal", "Input.BottomSlope"), std::string("0.0025000"));
@@ -459,7 +459,7 @@ class LostWorkTest : public QObject {
     main.OpenProjectClick();
     QVERIFY(f.questions.empty());
     QVERIFY(main.StructureAction(TStructureKind(opened))->isChecked());
-    QCOMPARE(Settings().ProjectFileName, project);
+    QCOMPARE(f.Program().ProjectFileName, project);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (held.ZVR)"));
   }
 
@@ -512,7 +512,7 @@ class LostWorkTest : public QObject {
     f.main->OpenProjectClick();
     QCOMPARE(f.messages.size(), std::size_t(1));
     QCOMPARE(f.messages[0].text, QString::fromStdString("Open Project:" + missing + " does not exist"));
-    QCOMPARE(Settings().ProjectFileName, project);
+    QCOMPARE(f.Program().ProjectFileName, project);
     QCOMPARE(f.main->windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (design.ZVR)"));
     QVERIFY(!fs::exists(missing));
     f.fileAnswers.push_back(project);

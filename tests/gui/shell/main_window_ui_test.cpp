@@ -25,7 +25,9 @@
 #include "channels/channel_fields.h"
 #include "channels/channel_page.h"
 #include "foundation/files.h"
+#include "foundation/input_slots.h"
 #include "inputs/activation.h"
+#include "foundation/log.h"
 #include "foundation/project_sections.h"
 #include "shell/about.h"
 #include "foundation/command_line.h"
@@ -54,7 +56,7 @@ void WriteText(const std::string& path, const std::string& text) {
 void WriteTrapProject(const std::string& path, double manningN) {
   TStructure s;
   InitStructureFields(s, TStructureKind::Trapezoidal);
-  s.Inputs[3].Value = manningN;
+  s.Inputs[trap::kManningN].Value = manningN;
   WriteProjectData(s, TStructureKind::Trapezoidal, 0, path);
 }
 
@@ -94,16 +96,16 @@ class MainWindowTest : public QObject {
     QFETCH(bool, usage);
     QFETCH(int, modules);
     TUiFixture f;
-    Settings().DebugEnabled = true;  // every run starts from no debugging
-    Settings().DebugLevel = 5;
+    LogSettings().DebugEnabled = true;  // every run starts from no debugging
+    LogSettings().DebugLevel = 5;
     std::vector<std::string> list;
     for (const QString& a : args) list.push_back(a.toStdString());
     const TCommandLine line = ParseCommandLine(list);
-    QCOMPARE(Settings().DebugEnabled, debug);
-    QCOMPARE(Settings().DebugLevel, level);
+    QCOMPARE(LogSettings().DebugEnabled, debug);
+    QCOMPARE(LogSettings().DebugLevel, level);
     QCOMPARE(line.ShowUsage, usage);
-    QCOMPARE(int(Settings().DebugModules.size()), modules);
-    if (modules > 0) QCOMPARE(Settings().DebugModules[0], std::string("A"));
+    QCOMPARE(int(LogSettings().DebugModules.size()), modules);
+    if (modules > 0) QCOMPARE(LogSettings().DebugModules[0], std::string("A"));
   }
 
   // What the program prints and ends with, before anything starts; never a box.
@@ -135,18 +137,18 @@ class MainWindowTest : public QObject {
   void startsWithDefaultsWithoutSettingsFile() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    QVERIFY(!IsMetric());
-    QCOMPARE(Settings().DecimalPlaces, 2);
-    QVERIFY(Settings().AutoSave);
-    QVERIFY(Settings().AutoCompute);
+    QVERIFY(!f.Program().IsMetric());
+    QCOMPARE(f.Program().DecimalPlaces, 2);
+    QVERIFY(f.Program().AutoSave);
+    QVERIFY(f.Program().AutoCompute);
     QVERIFY(main.StructureAction(TStructureKind::Trapezoidal)->isChecked());
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
-    QVERIFY(Settings().ProjectFileName.find('*') != std::string::npos);
+    QVERIFY(f.Program().ProjectFileName.find('*') != std::string::npos);
     QVERIFY(!main.Action("LogOn")->isVisible());
     QVERIFY(!main.Action("Debug")->isVisible());
-    QVERIFY(Settings().LogEnabled);
+    QVERIFY(LogSettings().LogEnabled);
     QCOMPARE(main.minimumSize(), QSize(159, 318));
-    QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(Trap(main).Field(0, trap::kFlowRate)->text(), QStringLiteral("200.00"));
     QVERIFY(!main.Status().Busy);
     QVERIFY(main.Status().TimerActive());
     const std::string log = ReadAll(main.TempFiles()[TTempFile::MessageLog]);
@@ -169,8 +171,8 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     WriteText(f.Path("zvr.ini"), SettingsText("1.0", "DecimalPlaces=3\r\nUnitsOfMeasurement=Metric\r\n"));
     f.StartMain();
-    QCOMPARE(Settings().DecimalPlaces, 2);
-    QVERIFY(!IsMetric());
+    QCOMPARE(f.Program().DecimalPlaces, 2);
+    QVERIFY(!f.Program().IsMetric());
   }
 
   void settingsAreReadAndWrittenAtExit() {
@@ -180,7 +182,7 @@ class MainWindowTest : public QObject {
                                     "AutoSave=0\r\n") +
                   "[Project]\r\nStructure=1\r\n");
     THydraulicsForm& main = f.StartMain();
-    QVERIFY(IsMetric());  // only "English" itself means English units
+    QVERIFY(f.Program().IsMetric());  // only "English" itself means English units
     QVERIFY(main.StructureAction(TStructureKind::Circular)->isChecked());
     QCOMPARE(main.Status().ResourceDisplay(), int(kDateTime));
     QCOMPARE(main.Status().TimerInterval(), 45000);
@@ -192,7 +194,7 @@ class MainWindowTest : public QObject {
     };
     main.Customize();
     QVERIFY(threeShown);
-    QCOMPARE(Settings().DecimalPlaces, 3);
+    QCOMPARE(f.Program().DecimalPlaces, 3);
     QVERIFY(f.CloseMain());  // AutoSave off: no question
     QVERIFY(f.questions.empty());
     const std::string ini = ReadAll(f.Path("zvr.ini"));
@@ -266,7 +268,7 @@ class MainWindowTest : public QObject {
     fs::create_directories(f.Path("home/Documents"));
     fs::create_directories(f.Path("work"));
     THydraulicsForm& main = f.StartMain();
-    QCOMPARE(fs::path(Settings().ProjectFileName).parent_path(), fs::path(f.Path("")).parent_path());
+    QCOMPARE(fs::path(f.Program().ProjectFileName).parent_path(), fs::path(f.Path("")).parent_path());
     main.OpenProjectClick();  // cancelled: no folder is remembered
     f.fileAnswers.push_back(f.Path("work/a.ZVR"));
     main.SaveProjectClick();
@@ -296,11 +298,11 @@ class MainWindowTest : public QObject {
     QFETCH(bool, written);
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    TypeAndTab(Trap(main).Field(0, 1), "250");
+    TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "250");
     f.answers.push_back(QMessageBox::StandardButton(answer));
     const std::string project = f.Path("closed.ZVR");
     if (giveName) f.fileAnswers.push_back(project);
-    const std::string working = Settings().WorkingProjectFile;
+    const std::string working = f.Program().WorkingProjectFile;
     QCOMPARE(f.CloseMain(), closed);
     QCOMPARE(f.questions.size(), std::size_t(1));
     QVERIFY(f.questions[0].startsWith("Project file does not exist. \nDo you want to create one?"));
@@ -341,7 +343,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, saved);
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    TypeAndTab(Trap(main).Field(0, 1), "260");
+    TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "260");
     const std::string project = f.Path("design.ZVR");
     f.fileAnswers.push_back(project);
     main.SaveProjectAsClick();
@@ -350,9 +352,9 @@ class MainWindowTest : public QObject {
       return int(QDialog::Accepted);
     };
     main.Customize();
-    QVERIFY(!Settings().AutoSave);
+    QVERIFY(!f.Program().AutoSave);
     const auto written = fs::last_write_time(project);
-    if (change == "type") TypeAndTab(Trap(main).Field(0, 1), "270");
+    if (change == "type") TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "270");
     if (change == "reset") main.Action("ResetData")->trigger();
     f.answers.push_back(QMessageBox::StandardButton(answer));
     QCOMPARE(f.CloseMain(), closed);
@@ -382,7 +384,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     const std::string first = f.Path("first.ZVR"), other = f.Path("other.ZVR");
     WriteTrapProject(other, 0.03);
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     TypeAndTab(flow, "260");
     f.fileAnswers.push_back(first);
     main.SaveProjectAsClick();
@@ -397,14 +399,14 @@ class MainWindowTest : public QObject {
     const std::string firstText = ReadAll(first);
     QCOMPARE(firstText.find("Input.FlowRate=500.0") != std::string::npos, answer == QMessageBox::Save);
     if (answer == QMessageBox::Cancel) {
-      QCOMPARE(s.Inputs[1].Value, 500.0);
-      QCOMPARE(Settings().ProjectFileName, first);
+      QCOMPARE(s.Inputs[trap::kFlowRate].Value, 500.0);
+      QCOMPARE(f.Program().ProjectFileName, first);
       QCOMPARE(f.fileRequests.size(), dialogs);
       return;
     }
-    QCOMPARE(s.Inputs[1].Value, 200.0);
-    QCOMPARE(s.Inputs[3].Value, open ? 0.03 : 0.04);
-    QCOMPARE(Settings().ProjectFileName.find('*') == std::string::npos, open);
+    QCOMPARE(s.Inputs[trap::kFlowRate].Value, 200.0);
+    QCOMPARE(s.Inputs[trap::kManningN].Value, open ? 0.03 : 0.04);
+    QCOMPARE(f.Program().ProjectFileName.find('*') == std::string::npos, open);
   }
 
   // A project with one unreadable value is refused whole, on Open and at start-up; the
@@ -415,7 +417,7 @@ class MainWindowTest : public QObject {
     const std::string good = f.Path("good.ZVR"), bad = f.Path("bad.ZVR");
     {
       THydraulicsForm& main = f.StartMain();
-      TypeAndTab(Trap(main).Field(0, 1), "260");
+      TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "260");
       f.fileAnswers.push_back(good);
       main.SaveProjectAsClick();
       std::string text = ReadAll(good);
@@ -428,10 +430,10 @@ class MainWindowTest : public QObject {
                                                           "\", section [Trapezoidal], key "
                                                           "\"Input.FlowRate\": 'abc' is not a valid "
                                                           "floating point value"));
-      QCOMPARE(Settings().ProjectFileName, good);
+      QCOMPARE(f.Program().ProjectFileName, good);
       QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (good.ZVR)"));
-      QCOMPARE(main.Structure().Inputs[1].Value, 260.0);
-      QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("260.00"));
+      QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 260.0);
+      QCOMPARE(Trap(main).Field(0, trap::kFlowRate)->text(), QStringLiteral("260.00"));
       QVERIFY(f.CloseMain());
     }
     const std::string badText = ReadAll(bad);
@@ -441,7 +443,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.messages.size(), std::size_t(1));
     QVERIFY(f.messages[0].text.contains("key \"Input.FlowRate\""));
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
     f.answers.push_back(QMessageBox::No);
     QVERIFY(f.CloseMain());
     QCOMPARE(ReadAll(bad), badText);
@@ -455,8 +457,8 @@ class MainWindowTest : public QObject {
     WriteTrapProject(project, 0.03);
     THydraulicsForm& main = f.StartMain({"/Project:" + project});
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (MyProject.ZVR)"));
-    QCOMPARE(Settings().ProjectFileName, project);
-    QCOMPARE(main.Structure().Inputs[3].Value, 0.03);
+    QCOMPARE(f.Program().ProjectFileName, project);
+    QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, 0.03);
   }
 
   // A pipe or a device named as the project is refused in a box that says what it is;
@@ -470,12 +472,12 @@ class MainWindowTest : public QObject {
       alarm(30);
       THydraulicsForm& main = f.StartMain({"/Project:" + project});
       alarm(0);
-      QVERIFY(Settings().ProjectFileName != project);
+      QVERIFY(f.Program().ProjectFileName != project);
       QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
       QCOMPARE(f.messages.size(), std::size_t{1});
       QVERIFY2(f.messages[0].text.contains(name[0] == '/' ? "is a device" : "is a pipe"),
                qPrintable(f.messages[0].text));
-      QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
+      QCOMPARE(ReadAll(f.Program().WorkingProjectFile), std::string());
     }
   }
 
@@ -483,7 +485,7 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
     TChannelForm& trap = Trap(main);
-    TypeAndTab(trap.Field(0, 1), "260");
+    TypeAndTab(trap.Field(0, trap::kFlowRate), "260");
     // Save As writes the project with its header.
     const std::string first = f.Path("first.ZVR");
     f.fileAnswers.push_back(first);
@@ -492,32 +494,32 @@ class MainWindowTest : public QObject {
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (first.ZVR)"));
     // New Project: defaults, no project, an empty working copy.
     main.Action("NewProject")->trigger();
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
-    QCOMPARE(trap.Field(0, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
+    QCOMPARE(trap.Field(0, trap::kFlowRate)->text(), QStringLiteral("200.00"));
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
-    QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
+    QCOMPARE(ReadAll(f.Program().WorkingProjectFile), std::string());
     main.ChangeForm(TStructureKind::Circular);
-    QCOMPARE(main.Structure().Inputs[1].Value, 100.0);
+    QCOMPARE(main.Structure().Inputs[circ::kFlowRate].Value, 100.0);
     main.ChangeForm(TStructureKind::Trapezoidal);
     // Open Project reads the chosen file into the active window.
     f.fileAnswers.push_back(first);
     main.Action("OpenProject")->trigger();
     QCOMPARE(f.fileRequests.back().Title, std::string("Open Project"));
-    QCOMPARE(main.Structure().Inputs[1].Value, 260.0);
-    QCOMPARE(trap.Field(0, 1)->text(), QStringLiteral("260.00"));
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 260.0);
+    QCOMPARE(trap.Field(0, trap::kFlowRate)->text(), QStringLiteral("260.00"));
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (first.ZVR)"));
     // Save As makes a new project; Save then writes there without asking.
     const std::string fresh = f.Path("fresh.ZVR");
-    TypeAndTab(trap.Field(0, 1), "270");
+    TypeAndTab(trap.Field(0, trap::kFlowRate), "270");
     f.fileAnswers.push_back(fresh);
     main.Action("SaveProjectAs")->trigger();
-    QCOMPARE(Settings().ProjectFileName, fresh);
+    QCOMPARE(f.Program().ProjectFileName, fresh);
     QVERIFY(ReadAll(fresh).find("Input.FlowRate=270.0000000") != std::string::npos);
     const std::size_t dialogs = f.fileRequests.size();
     main.Action("SaveProject")->trigger();
     QCOMPARE(f.fileRequests.size(), dialogs);
     // With the project on disk, closing asks nothing and exit writes the last changes.
-    TypeAndTab(trap.Field(0, 1), "280");
+    TypeAndTab(trap.Field(0, trap::kFlowRate), "280");
     QVERIFY(f.CloseMain());
     QVERIFY(f.questions.empty());
     QVERIFY(ReadAll(fresh).find("Input.FlowRate=280.0000000") != std::string::npos);
@@ -543,8 +545,8 @@ class MainWindowTest : public QObject {
     WriteText(project, "");
     f.fileAnswers.push_back(project);
     main.SaveProjectAsClick();
-    Settings().AutoCompute = command != "compute";
-    TEntryField* flow = Trap(main).Field(0, 1);
+    main.Session().AutoCompute = command != "compute";
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     flow->selectAll();
@@ -554,7 +556,7 @@ class MainWindowTest : public QObject {
       main.Action("ComputeButton")->trigger();
       TStructure expected;
       InitTrapFields(expected);
-      expected.Inputs[1].Value = 345;
+      expected.Inputs[trap::kFlowRate].Value = 345;
       UpdateInputRanges(expected, TStructureKind::Trapezoidal);
       UpdateChannelPage(expected, TStructureKind::Trapezoidal, 0);
       QCOMPARE(s.Table[1][1], expected.Table[1][1]);
@@ -576,11 +578,11 @@ class MainWindowTest : public QObject {
       QCOMPARE(flow->text(), QStringLiteral("345.000"));
       main.SaveProjectClick();
     } else {
-      Settings().AutoSave = false;
+      f.Program().AutoSave = false;
       f.answers.push_back(QMessageBox::Save);
       QVERIFY(f.CloseMain());
     }
-    if (command != "switch" && command != "close") QCOMPARE(s.Inputs[1].Value, 345.0);
+    if (command != "switch" && command != "close") QCOMPARE(s.Inputs[trap::kFlowRate].Value, 345.0);
     if (command != "compute")
       QVERIFY(ReadAll(project).find("Input.FlowRate=345.0000000") != std::string::npos);
     QVERIFY(f.messages.empty());
@@ -591,7 +593,7 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     f.ExpectBoxes();
     THydraulicsForm& main = f.StartMain();
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     flow->selectAll();
@@ -603,7 +605,7 @@ class MainWindowTest : public QObject {
              QStringLiteral("Flow Rate: 0 cfs is outside the allowed range 0.01 to 100000 cfs. "
                             "Value is not within required range"));
     QCOMPARE(main.Structure().Table[1][1], -1.0);
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
     QVERIFY(flow->InError());
     QVERIFY(flow->hasFocus());
     main.StructureAction(TStructureKind::Circular)->trigger();
@@ -635,10 +637,10 @@ class MainWindowTest : public QObject {
   void resetData() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    TypeAndTab(Trap(main).Field(0, 1), "260");
+    TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "260");
     main.Action("ResetData")->trigger();
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
-    QCOMPARE(Trap(main).Field(0, 1)->text(), QStringLiteral("200.00"));
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
+    QCOMPARE(Trap(main).Field(0, trap::kFlowRate)->text(), QStringLiteral("200.00"));
   }
 
   void optionsOkWithoutChangesRecomputesOnlyWhenNeeded() {
@@ -648,7 +650,7 @@ class MainWindowTest : public QObject {
     main.Structure().Table[1][1] = -1;
     main.Customize();
     QCOMPARE(main.Structure().Table[1][1], -1.0);
-    Settings().RecomputeNeeded = true;
+    main.Structure().RecomputeNeeded = true;
     main.Customize();
     QVERIFY(main.Structure().Table[1][1] > 0);
     // Cancel changes nothing.
@@ -657,7 +659,7 @@ class MainWindowTest : public QObject {
       return int(QDialog::Rejected);
     };
     main.Customize();
-    QVERIFY(!IsMetric());
+    QVERIFY(!f.Program().IsMetric());
   }
 
   void busyLightNestsAndHoldsTheTimer() {
@@ -687,11 +689,11 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     QCOMPARE(status.ResourceDisplay(), int(kDataRange));
-    Settings().DataRangeText.clear();
+    main.Session().RangeText.clear();
     status.ShowResource();
     QCOMPARE(status.ResourceShown(), QString());
     // Entering a field shows its range at once.
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     QCOMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
@@ -726,7 +728,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     status.ResourceMenu().actions().at(display)->trigger();
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     QCOMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
@@ -864,15 +866,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(compute->shortcut(), QKeySequence(Qt::Key_F9));
     QVERIFY(main.OptionsMenu().actions().contains(compute));
     QVERIFY(main.findChild<QToolBar*>("ToolBar")->actions().contains(compute));
-    Settings().AutoCompute = false;
-    TEntryField* flow = Trap(main).Field(0, 1);
+    main.Session().AutoCompute = false;
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     TypeAndTab(flow, "345");
     const double before = main.Structure().Table[1][1];
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     QTest::keyClick(flow, Qt::Key_F9);
     QVERIFY(main.Structure().Table[1][1] > before);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
   }
 
   // The resource panel shows every display's text whole.
@@ -881,7 +883,7 @@ class MainWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
     QLabel& panel = status.ResourcePanel();
-    Settings().DataRangeText = "-1000000.000 to 1000000.000";
+    main.Session().RangeText = "-1000000.000 to 1000000.000";
     for (int display : {int(kMemory), int(kSystem), int(kUser), int(kGdi), int(kDateTime), int(kDataRange)}) {
       status.SetResourceDisplay(display);
       QVERIFY2(panel.fontMetrics().horizontalAdvance(status.ResourceShown()) <= panel.contentsRect().width(),
@@ -896,7 +898,7 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
     TBZStatus& status = main.Status();
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_COMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
     Trap(main).TabSet().setFocus();
@@ -907,14 +909,32 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
     main.ChangeForm(TStructureKind::Circular);
     QVERIFY(status.ResourceShown().startsWith("Memory: "));
-    QCOMPARE(Settings().DataRangeText, std::string());
+    QCOMPARE(main.Session().RangeText, std::string());
+  }
+
+  // Compute with the focus still in a typed-in field commits the field and ends its
+  // range: the panel's next refresh shows no range.
+  void computeFromAFieldEndsItsRangeInThePanel() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TBZStatus& status = main.Status();
+    status.SetResourceDisplay(kDataRange);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
+    flow->setFocus();
+    QTRY_COMPARE(status.ResourceShown(), QStringLiteral("0.01 to 100000"));
+    flow->selectAll();
+    QTest::keyClicks(flow, "345");
+    QTest::keyClick(flow, Qt::Key_F9);
+    QCOMPARE(main.Session().RangeText, std::string());
+    status.ShowResource();  // the timer's tick
+    QCOMPARE(status.ResourceShown(), QString());
   }
 
   // A key the field refuses says in the main window's status line what the field takes.
   void refusedKeyReachesTheStatusLine() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    TEntryField* flow = Trap(main).Field(0, 1);
+    TEntryField* flow = Trap(main).Field(0, trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     QTest::keyClick(flow, Qt::Key_E, Qt::NoModifier);
@@ -933,9 +953,9 @@ class MainWindowTest : public QObject {
       trap.TabSet().setCurrentIndex(kRatingPage);
       TResultTable& table = trap.RatingTable();
       QTRY_COMPARE(table.AdjustTag, 1);
-      TypeAndTab(trap.Field(kRatingPage, 14), "2");  // three rows: no scroll bar whatever the font
+      TypeAndTab(trap.Field(kRatingPage, trap::kIncrements), "2");  // three rows: no scroll bar whatever the font
       QTRY_VERIFY(!table.verticalScrollBar()->isVisible());
-      TypeAndTab(trap.Field(kRatingPage, 14), "100");
+      TypeAndTab(trap.Field(kRatingPage, trap::kIncrements), "100");
       QTRY_VERIFY(table.verticalScrollBar()->isVisible());
       QCOMPARE(table.model()->rowCount(), 101);
       QTRY_COMPARE(table.columnViewportPosition(7) + table.columnWidth(7), 8 * table.columnWidth(0));
@@ -982,7 +1002,7 @@ class MainWindowTest : public QObject {
     trap.TabSet().setCurrentIndex(kRatingPage);
     TResultTable& table = trap.RatingTable();
     QTRY_COMPARE(table.AdjustTag, 1);
-    trap.Field(kRatingPage, 14)->setFocus();
+    trap.Field(kRatingPage, trap::kIncrements)->setFocus();
     QTRY_VERIFY(!table.hasFocus());
     const QImage unfocused = table.viewport()->grab().toImage();
     table.setFocus(Qt::TabFocusReason);
@@ -1065,7 +1085,7 @@ class MainWindowTest : public QObject {
     main.Structure().Table[1][1] = -1;
     main.Action("ResetData")->trigger();
     QVERIFY(main.Structure().Table[1][1] > 0);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(!main.Status().Busy);
     const std::string trace = ReadAll(debugFile).substr(before);
@@ -1091,7 +1111,7 @@ class MainWindowTest : public QObject {
     const std::size_t read = trace.find("ReadProjectData: (", activate);
     QVERIFY(read != std::string::npos);
     QCOMPARE(trace.find("ReadProjectData: (", read + 1), std::string::npos);  // once
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(!main.Status().Busy);
     f.answers.push_back(QMessageBox::No);
@@ -1102,10 +1122,10 @@ class MainWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain({"/DEBUG:1"});
     QVERIFY(main.Action("LogOn")->isVisible());
-    QVERIFY(!Settings().LogEnabled);
+    QVERIFY(!LogSettings().LogEnabled);
     const std::string debugFile =
         (fs::path(main.TempFiles()[TTempFile::DebugFolder]).parent_path() / "Debug").string();
-    const std::string working = Settings().WorkingProjectFile;
+    const std::string working = f.Program().WorkingProjectFile;
     // The About box shows the waiting picture instead of the Close button; a click closes it.
     bool picture = false;
     QTimer::singleShot(0, [&] {
@@ -1125,6 +1145,38 @@ class MainWindowTest : public QObject {
     QVERIFY(trace.find("Trapezoidal Channel:") != std::string::npos);
     QVERIFY(fs::exists(fs::path(working).parent_path()));
     RemoveTempFolder();
+  }
+
+  // What one command changed (the name after Save As, units and AutoSave in the options
+  // dialog) is what the next command, the close and the settings file at exit see.
+  void commandsSeeWhatEarlierCommandsChanged() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TypeAndTab(Trap(main).Field(0, trap::kFlowRate), "260");
+    const std::string project = f.Path("design.ZVR");
+    f.fileAnswers.push_back(project);
+    main.SaveProjectAsClick();
+    // Export Table proposes the name after Save As.
+    main.Action("ExportTable")->trigger();
+    QVERIFY(!f.fileRequests.empty());
+    QVERIFY(f.fileRequests.back().FileName.find("design") != std::string::npos);
+    // Units switched, AutoSave off: nothing changed, so closing asks nothing.
+    main.ExecCustomize = [](TCustomizeDlg& dialog) {
+      dialog.AutoSaveBox()->setChecked(false);
+      dialog.MetricButton()->setChecked(true);
+      return int(QDialog::Accepted);
+    };
+    main.Customize();
+    QVERIFY(f.Program().IsMetric());
+    QVERIFY(main.Structure().Units == TUnitSystem::Metric);
+    QCOMPARE(main.Structure().DecimalPlaces, f.Program().DecimalPlaces);
+    QCOMPARE(main.Session().AutoCompute, f.Program().AutoCompute);
+    QVERIFY(f.CloseMain());
+    QVERIFY(f.questions.empty());
+    const std::string ini = ReadAll(f.Path("config/zvr/zvr.ini"));
+    QVERIFY(ini.find("UnitsOfMeasurement=Metric") != std::string::npos);
+    QVERIFY(ini.find("AutoSave=0") != std::string::npos);
+    QVERIFY(ini.find("ProjectName=" + project) != std::string::npos);
   }
 };
 

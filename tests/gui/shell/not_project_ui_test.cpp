@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/input_slots.h"
 #include "support/not_project.h"
 #include "support/ui_fixture.h"
 #include "windows/channel_form.h"
@@ -65,20 +66,20 @@ class NotProjectTest : public QObject {
     const std::string good = f.Path("good.ZVR"), bad = f.Path("bad.ZVR");
     WriteBytes(bad, bytes.toStdString());
     THydraulicsForm& main = f.StartMain();
-    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, 1), "260");
+    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, trap::kFlowRate), "260");
     f.fileAnswers.push_back(good);
     main.SaveProjectAsClick();
     // Unsaved work: the question first, then the refusal, and the work is still there.
-    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, 1), "270");
+    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, trap::kFlowRate), "270");
     f.answers.push_back(QMessageBox::Discard);
     f.fileAnswers.push_back(bad);
     main.Action("OpenProject")->trigger();
     QCOMPARE(f.questions, std::vector<QString>{"Save changes to good.ZVR?"});
     verifyRefused(f, bad, reason);
-    QCOMPARE(Settings().ProjectFileName, good);
+    QCOMPARE(f.Program().ProjectFileName, good);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (good.ZVR)"));
-    QCOMPARE(main.Structure().Inputs[1].Value, 270.0);
-    QVERIFY(Settings().AutoSave);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 270.0);
+    QVERIFY(f.Program().AutoSave);
     QVERIFY(f.CloseMain());
     QCOMPARE(ReadAll(bad), bytes.toStdString());
     QVERIFY(ReadAll(good).find("Input.FlowRate=270.0000000") != std::string::npos);
@@ -118,13 +119,14 @@ class NotProjectTest : public QObject {
     if (how == "double click") args = {bad};
     THydraulicsForm& main = f.StartMain(args);
     verifyRefused(f, bad, reason);
-    QVERIFY(Settings().ProjectFileName.find('*') != std::string::npos);
+    QVERIFY(f.Program().ProjectFileName.find('*') != std::string::npos);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS"));
-    QCOMPARE(main.Structure().Inputs[3].Value, 0.04);  // the defaults, not last.ZVR's 0.03
-    QCOMPARE(ReadAll(Settings().WorkingProjectFile), std::string());
+    // The defaults, not last.ZVR's 0.03.
+    QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, 0.04);
+    QCOMPARE(ReadAll(f.Program().WorkingProjectFile), std::string());
 
     // AutoSave is on: closing asks for a project file to create; No writes none.
-    QVERIFY(Settings().AutoSave);
+    QVERIFY(f.Program().AutoSave);
     f.answers.push_back(QMessageBox::No);
     QVERIFY(f.CloseMain());
     QCOMPARE(f.questions.size(), std::size_t(1));
@@ -157,10 +159,10 @@ class NotProjectTest : public QObject {
     const std::string project = f.Path("p.ZVR");
     WriteBytes(project, bytes.toStdString());
     THydraulicsForm& main = f.StartMain({"/PROJECT:" + project});
-    QCOMPARE(Settings().ProjectFileName, project);
+    QCOMPARE(f.Program().ProjectFileName, project);
     QCOMPARE(main.windowTitle(), QStringLiteral("BRAVENTOR HYDRAULICS (p.ZVR)"));
-    QCOMPARE(main.Structure().Inputs[3].Value, manningN);
-    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, 1), "280");
+    QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, manningN);
+    TypeAndTab(ChannelWindow(main, TStructureKind::Trapezoidal).Field(0, trap::kFlowRate), "280");
     QVERIFY(f.CloseMain());
     QVERIFY(f.questions.empty());
     const std::string saved = ReadAll(project);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/command_line.h"
+#include "foundation/log.h"
 #include "support/ui_fixture.h"
 
 namespace zvr::test {
@@ -30,8 +31,8 @@ class ProjectArgumentTest : public QObject {
     QVERIFY(path.front() == '/');
     const TCommandLine line = ParseCommandLine({"/DEBUG:2", path});
     QCOMPARE(line.ProjectSwitchValue, path);
-    QVERIFY(Settings().DebugEnabled);
-    QCOMPARE(Settings().DebugLevel, 2);
+    QVERIFY(LogSettings().DebugEnabled);
+    QCOMPARE(LogSettings().DebugLevel, 2);
   }
 
   void otherArgumentsAreSwitches() {
@@ -53,7 +54,7 @@ class ProjectArgumentTest : public QObject {
     TUiFixture f;
     const std::string path = CopyExample(f, "Fossé de route.ZVR");
     f.StartMain({path});
-    QCOMPARE(Settings().ProjectFileName, path);
+    QCOMPARE(f.Program().ProjectFileName, path);
     QVERIFY(f.messages.empty());
   }
 };

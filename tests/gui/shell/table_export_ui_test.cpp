@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "channels/channel_fields.h"
+#include "foundation/input_slots.h"
 #include "support/ui_fixture.h"
 #include "windows/channel_form.h"
 #include "windows/culvert_form.h"
@@ -78,7 +79,7 @@ class TableExportTest : public QObject {
     f.ExpectBoxes();
     THydraulicsForm& main = f.StartMain();
     auto& trap = static_cast<TChannelForm&>(Window(main, TStructureKind::Trapezoidal));
-    TEntryField* flow = trap.Field(trap.CurrentPage(), 1);
+    TEntryField* flow = trap.Field(trap.CurrentPage(), trap::kFlowRate);
     flow->setFocus();
     QTRY_VERIFY(flow->hasFocus());
     flow->selectAll();

@@ -22,6 +22,7 @@
 
 #include "files/settings_file.h"
 #include "foundation/files.h"
+#include "foundation/log.h"
 #include "inputs/activation.h"
 #include "results/text_lines.h"
 #include "support/ui_fixture.h"
@@ -231,7 +232,7 @@ class ViewerTest : public QObject {
     // zvr-cli shows the same bytes, from the section the deactivation wrote.
     QProcess cli;
     cli.start(QStringLiteral(ZVR_CLI),
-              {QStringLiteral("report"), QString::fromStdString(Settings().WorkingProjectFile),
+              {QStringLiteral("report"), QString::fromStdString(f.Program().WorkingProjectFile),
                QStringLiteral("-s"), QStringLiteral("trapezoidal"), QStringLiteral("--page"),
                QStringLiteral("all")});
     QVERIFY(cli.waitForFinished(30000));
@@ -302,7 +303,7 @@ class ViewerTest : public QObject {
     QVERIFY(!main.StructureAction(culvert)->isChecked());
     QProcess cli;
     cli.start(QStringLiteral(ZVR_CLI),
-              {QStringLiteral("report"), QString::fromStdString(Settings().WorkingProjectFile),
+              {QStringLiteral("report"), QString::fromStdString(f.Program().WorkingProjectFile),
                QStringLiteral("-s"), name});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
@@ -325,7 +326,7 @@ class ViewerTest : public QObject {
     TUiFixture f;
     f.ExpectBoxes();
     THydraulicsForm& main = f.StartMain();
-    Settings().AutoSave = false;
+    f.Program().AutoSave = false;
     CloseLogFile();
     const fs::path folder = TempFolder();
     fs::remove_all(folder);
@@ -347,7 +348,7 @@ class ViewerTest : public QObject {
   void exitWithReportOpen() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    Settings().AutoSave = false;
+    f.Program().AutoSave = false;
     main.Action("ReportButton")->trigger();
     const std::vector<std::string> files = Viewer(main)->ReportFiles();
     QVERIFY(fs::exists(files[0]));
@@ -426,12 +427,12 @@ class ViewerTest : public QObject {
     TViewerForm* viewer = Viewer(main);
     const std::string gone = viewer->ReportFiles()[1];
     fs::remove(gone);
-    Settings().DebugEnabled = true;
-    Settings().LogEnabled = true;
+    LogSettings().DebugEnabled = true;
+    LogSettings().LogEnabled = true;
     QPointer<TViewerForm> alive(viewer);
     viewer->Action("Close1")->trigger();
     QTRY_VERIFY(alive.isNull());
-    Settings().DebugEnabled = false;
+    LogSettings().DebugEnabled = false;
     const std::string log = ReadAll(main.TempFiles()[TTempFile::MessageLog]);
     QVERIFY(log.find("  Warning: Unable to delete file(" + gone + ")") != std::string::npos);
     QCOMPARE(log.find("Unable to delete file("), log.rfind("Unable to delete file("));  // only it
@@ -845,7 +846,7 @@ class ViewerTest : public QObject {
     QFETCH(bool, cancel);
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    Settings().AutoSave = false;
+    f.Program().AutoSave = false;
     main.Action("ReportButton")->trigger();
     TViewerForm* viewer = Viewer(main);
     const std::vector<std::string> files = viewer->ReportFiles();
@@ -864,7 +865,7 @@ class ViewerTest : public QObject {
     QCOMPARE(f.questions.size(), size_t(1));
     QVERIFY(f.questions[0].contains(QStringLiteral("cancel the print job")));
     QCOMPARE(main.Status().BusyCount, 0);
-    QVERIFY(!Settings().CancelRequested);
+    QVERIFY(!main.Session().CancelRequested);
     if (!cancel) {
       QVERIFY(!alive.isNull());
       QVERIFY(Find(PdfWords(f.Path("job.pdf")), QStringLiteral("L1500")) != nullptr);
@@ -979,7 +980,7 @@ class ViewerTest : public QObject {
       dialog.LeftMargin().setFocus();
       QApplication::processEvents();
       rangeShown = main.Status().ResourceShown();
-      dataRange = QString::fromStdString(Settings().DataRangeText);
+      dataRange = main.Status().DataRange();
       dialog.TopMargin().setValue(50);
       dialog.TopMargin().stepBy(1);
       values.push_back(dialog.TopMargin().value());

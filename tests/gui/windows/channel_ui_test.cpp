@@ -9,6 +9,7 @@
 #include "support/ui_fixture.h"
 #include "channels/channel_layout.h"
 #include "channels/channel_page.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "graphs/graph_form.h"
 #include "shell/customize_dialog.h"
@@ -56,11 +57,11 @@ class ChannelWindowTest : public QObject {
     TypeAndTab(trap.Field(kNormalPage, trap::kFlowRate), "300");
 
     TStructure& s = main.Structure();
-    QCOMPARE(s.Inputs[1].Value, 300.0);
+    QCOMPARE(s.Inputs[trap::kFlowRate].Value, 300.0);
     // The same record computed apart gives the figures on screen.
     TStructure expected;
     InitTrapFields(expected);
-    expected.Inputs[1].Value = 300;
+    expected.Inputs[trap::kFlowRate].Value = 300;
     UpdateInputRanges(expected, TStructureKind::Trapezoidal);
     UpdateChannelPage(expected, TStructureKind::Trapezoidal, kNormalPage);
     QCOMPARE(s.Table[1][1], expected.Table[1][1]);
@@ -68,7 +69,7 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(trap.Panel("PanelNormFNum")->text(), PanelText(expected.Table[3][1], 3, 1));
     QCOMPARE(trap.PanelLabel("PanelNormNDep")->text(), QStringLiteral("ft  "));
     QCOMPARE(trap.PanelLabel("PanelNormFVel")->text(), QStringLiteral("fps  "));
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(!main.Status().Busy);
     QCOMPARE(main.Status().StatusLine(), QString());
     QVERIFY(ReadAll(main.TempFiles()[TTempFile::MessageLog]).find("Normal Depth Computation (") !=
@@ -90,9 +91,9 @@ class ChannelWindowTest : public QObject {
     TChannelForm& trap = ChannelWindow(main, TStructureKind::Trapezoidal);
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "200.126");
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.13"));
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.13);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.13);
     TypeAndTab(trap.Field(kCriticalPage, trap::kManningN), "0.03125");
-    QCOMPARE(main.Structure().Inputs[3].Value, 0.0313);
+    QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, 0.0313);
   }
 
   void unchangedExitRecomputesNothing() {
@@ -122,13 +123,13 @@ class ChannelWindowTest : public QObject {
              QStringLiteral("Flow Rate: 0 cfs is outside the allowed range 0.01 to 100000 cfs. "
                             "Value is not within required range"));
     QVERIFY(flow->hasFocus());
-    QCOMPARE(main.Structure().Inputs[1].Value, 200.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 200.0);
     QCOMPARE(main.Structure().Table[1][1], depth);
     // Corrected and left: stored and recomputed.
     flow->selectAll();
     QTest::keyClicks(flow, "150");
     QTest::keyClick(flow, Qt::Key_Tab);
-    QTRY_COMPARE(main.Structure().Inputs[1].Value, 150.0);
+    QTRY_COMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 150.0);
     QVERIFY(main.Structure().Table[1][1] < depth);
 
     // Text that is no number, and the circular window's error box.
@@ -192,17 +193,17 @@ class ChannelWindowTest : public QObject {
     QCOMPARE(width->LowerLimit(), 0.01);
     TypeAndTab(width, "0");
     QTRY_COMPARE(f.messages.size(), std::size_t(1));
-    QCOMPARE(s.Inputs[6].Value, 6.0);
+    QCOMPARE(s.Inputs[trap::kBottomWidth].Value, 6.0);
     TypeAndTab(width, "6");
     TypeAndTab(trap.Field(kCriticalPage, trap::kLeftSlope), "1");
     QCOMPARE(width->LowerLimit(), 0.0);
     TypeAndTab(width, "0");
-    QCOMPARE(s.Inputs[6].Value, 0.0);
+    QCOMPARE(s.Inputs[trap::kBottomWidth].Value, 0.0);
     QCOMPARE(f.messages.size(), std::size_t(1));
     // The next page switch derives the limit from the side slopes again: still a triangle.
     ShowPage(trap, kNormalPage);
     QCOMPARE(trap.Field(kNormalPage, trap::kBottomWidth)->LowerLimit(), 0.0);
-    QCOMPARE(s.Inputs[6].Value, 0.0);
+    QCOMPARE(s.Inputs[trap::kBottomWidth].Value, 0.0);
   }
 
   void circularWaterSurfaceFollowsTheDiameter() {
@@ -212,10 +213,10 @@ class ChannelWindowTest : public QObject {
     TChannelForm& circ = ChannelWindow(main, TStructureKind::Circular);
     ShowPage(circ, kProfilePage);
     TStructure& s = main.Structure();
-    QCOMPARE(s.Inputs[8].Value, 200.0);
-    QCOMPARE(s.Inputs[9].Value, 205.0);
+    QCOMPARE(s.Inputs[circ::kFlowLine].Value, 200.0);
+    QCOMPARE(s.Inputs[circ::kWaterSurface].Value, 205.0);
     TypeAndTab(circ.Field(kProfilePage, circ::kDiameter), "4");
-    QCOMPARE(s.Inputs[9].Value, 203.99);
+    QCOMPARE(s.Inputs[circ::kWaterSurface].Value, 203.99);
     QCOMPARE(circ.Field(kProfilePage, circ::kWaterSurface)->text(), QStringLiteral("203.99"));
     QCOMPARE(circ.Field(kProfilePage, circ::kWaterSurface)->UpperLimit(), 203.99);
     QCOMPARE(circ.Field(kProfilePage, circ::kWaterSurface)->LowerLimit(), 200.01);
@@ -228,9 +229,9 @@ class ChannelWindowTest : public QObject {
     SetOptions(main, false, 3);
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.000"));
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "0.005");
-    QCOMPARE(main.Structure().Inputs[1].Value, 0.005);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 0.005);
     SetOptions(main, false, 2);
-    QCOMPARE(main.Structure().Inputs[1].Value, 0.01);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 0.01);
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("0.01"));
   }
 
@@ -267,7 +268,7 @@ class ChannelWindowTest : public QObject {
     const int before = count();
     SetOptions(main, metric, dp, autoCompute);
     QCOMPARE(count() - before, computations);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
   }
 
   void threeDecimalsWidenPanelsAndColumns() {
@@ -291,12 +292,12 @@ class ChannelWindowTest : public QObject {
     TStructure& s = main.Structure();
     const double depth = s.Table[1][1];
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "400");
-    QCOMPARE(s.Inputs[1].Value, 400.0);
-    QVERIFY(Settings().RecomputeNeeded);
+    QCOMPARE(s.Inputs[trap::kFlowRate].Value, 400.0);
+    QVERIFY(main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[1][1], depth);
     // A click on an output panel of the trapezoidal window brings the results up to date.
     QTest::mouseClick(trap.Panel("PanelCritCDep"), Qt::LeftButton);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(s.Table[1][1] > depth);
     // The Compute command always computes; a page switch computes the new page.
     s.Table[1][1] = -1;
@@ -304,13 +305,13 @@ class ChannelWindowTest : public QObject {
     QVERIFY(s.Table[1][1] > 0);
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "500");
     ShowPage(trap, kRatingPage);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[1][1], 0.1);  // the rating curve's first depth
     // Entering the table recomputes only when needed.
     TypeAndTab(trap.Field(kRatingPage, trap::kStartDepth), "0.2");
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     trap.RatingTable().setFocus();
-    QTRY_VERIFY(!Settings().RecomputeNeeded);
+    QTRY_VERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[1][1], 0.2);
   }
 
@@ -322,13 +323,13 @@ class ChannelWindowTest : public QObject {
     const TStructure& s = main.Structure();
     const auto before = s.Inputs;
     SetOptions(main, true, 2);
-    QCOMPARE(trap.UnitLabel(kRatingPage, 6)->text(), QStringLiteral("m"));
+    QCOMPARE(trap.UnitLabel(kRatingPage, trap::kBottomWidth)->text(), QStringLiteral("m"));
     QCOMPARE(trap.RatingTable().Model().Heading(2), QStringLiteral("Flow Rate (cu m/s)"));
     QCOMPARE(trap.RatingTable().Model().Heading(4), QStringLiteral("Froude Number"));
-    QCOMPARE(s.Inputs[6].Value, 6 * 0.3048);
+    QCOMPARE(s.Inputs[trap::kBottomWidth].Value, 6 * 0.3048);
     SetOptions(main, false, 2);
     QCOMPARE(trap.RatingTable().Model().Heading(2), QStringLiteral("Flow Rate (cfs)"));
-    for (int slot = 1; slot <= 14; ++slot)
+    for (int slot = trap::kFlowRate; slot <= trap::kIncrements; ++slot)
       QVERIFY2(std::fabs(s.Inputs[static_cast<std::size_t>(slot)].Value -
                          before[static_cast<std::size_t>(slot)].Value) < 0.005,
                qPrintable(QStringLiteral("slot %1").arg(slot)));
@@ -344,13 +345,13 @@ class ChannelWindowTest : public QObject {
     QVERIFY(main.StructureAction(TStructureKind::Circular)->isChecked());
     QVERIFY(!main.StructureAction(TStructureKind::Trapezoidal)->isChecked());
     QVERIFY(!trap.isEnabled());
-    const std::string copy = ReadAll(Settings().WorkingProjectFile);
+    const std::string copy = ReadAll(f.Program().WorkingProjectFile);
     QVERIFY(copy.find("[Trapezoidal]") != std::string::npos);
     QVERIFY(copy.find("Input.FlowRate=321.0000000") != std::string::npos);
-    QCOMPARE(main.Structure().Inputs[1].Value, 100.0);  // circular default
+    QCOMPARE(main.Structure().Inputs[circ::kFlowRate].Value, 100.0);  // circular default
     QCOMPARE(main.TitlePanel(), QStringLiteral(" Circular Channel - Critical Depth "));
     main.StructureAction(TStructureKind::Trapezoidal)->trigger();
-    QCOMPARE(main.Structure().Inputs[1].Value, 321.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 321.0);
     QCOMPARE(trap.CurrentPage(), int(kNormalPage));
     QCOMPARE(trap.Field(kNormalPage, trap::kFlowRate)->text(), QStringLiteral("321.00"));
     // Choosing the active structure again does nothing; its menu item is disabled.
@@ -387,30 +388,30 @@ class ChannelWindowTest : public QObject {
     TChannelForm& trap = ChannelWindow(main, TStructureKind::Trapezoidal);
     const TStructure& s = main.Structure();
     main.ChangeForm(TStructureKind::Circular);
-    std::ofstream(Settings().WorkingProjectFile, std::ios::binary)
+    std::ofstream(f.Program().WorkingProjectFile, std::ios::binary)
         << "[Trapezoidal]\r\nInput.ManningN=0.0300000\r\nInput.LeftSideSlope=x\r\n";
     main.ChangeForm(TStructureKind::Trapezoidal);
     QCOMPARE(f.messages.size(), std::size_t(1));
     QVERIFY(f.messages[0].text.contains("section [Trapezoidal], key \"Input.LeftSideSlope\""));
-    QCOMPARE(s.Inputs[3].Value, 0.03);
+    QCOMPARE(s.Inputs[trap::kManningN].Value, 0.03);
     QCOMPARE(trap.Field(kCriticalPage, trap::kManningN)->text(), QStringLiteral("0.0300"));
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.00"));
-    QCOMPARE(trap.UnitLabel(kCriticalPage, 1)->text(), QStringLiteral("cfs"));
-    QVERIFY(!Settings().RecomputeNeeded);
+    QCOMPARE(trap.UnitLabel(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("cfs"));
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(s.Table[1][1] > 0);
     QCOMPARE(trap.Panel("PanelCritCDep")->text(), PanelText(s.Table[1][1], 2, 3));
 
     // The same on a later activation: the fields must not keep the values shown before.
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "250");
     main.ChangeForm(TStructureKind::Circular);
-    std::string copy = ReadAll(Settings().WorkingProjectFile);
+    std::string copy = ReadAll(f.Program().WorkingProjectFile);
     const auto at = copy.find("Input.FlowRate=250.0000000");
     QVERIFY(at != std::string::npos);
     copy.replace(at, 26, "Input.FlowRate=abc");
-    std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << copy;
+    std::ofstream(f.Program().WorkingProjectFile, std::ios::binary) << copy;
     main.ChangeForm(TStructureKind::Trapezoidal);
     QCOMPARE(f.messages.size(), std::size_t(2));
-    QCOMPARE(s.Inputs[1].Value, 200.0);
+    QCOMPARE(s.Inputs[trap::kFlowRate].Value, 200.0);
     QCOMPARE(trap.Field(kCriticalPage, trap::kFlowRate)->text(), QStringLiteral("200.00"));
     QCOMPARE(trap.Panel("PanelCritCDep")->text(), PanelText(s.Table[1][1], 2, 3));
   }
@@ -424,8 +425,8 @@ class ChannelWindowTest : public QObject {
     QApplication::processEvents();
     QVERIFY(!trap.isNull());
     QVERIFY(trap->isVisible());
-    TypeAndTab(trap->Field(kCriticalPage, 1), "210");
-    QCOMPARE(main.Structure().Inputs[1].Value, 210.0);
+    TypeAndTab(trap->Field(kCriticalPage, trap::kFlowRate), "210");
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 210.0);
   }
 
   // Keyboard only: Tab walks the page's fields in order (the Select button after its
@@ -436,13 +437,15 @@ class ChannelWindowTest : public QObject {
     THydraulicsForm& main = f.StartMain();
     TChannelForm& trap = ChannelWindow(main, TStructureKind::Trapezoidal);
     ShowPage(trap, kRatingPage);
-    const int order[] = {2, 3, 4, 5, 6, 12, 13, 14};
+    const int order[] = {trap::kBottomSlope,  trap::kManningN,       trap::kLeftSlope,
+                         trap::kRightSlope,   trap::kBottomWidth,    trap::kStartDepth,
+                         trap::kDepthIncrement, trap::kIncrements};
     trap.Field(kRatingPage, trap::kBottomSlope)->setFocus();
     QTRY_VERIFY(trap.Field(kRatingPage, trap::kBottomSlope)->hasFocus());
     for (int slot : order) {
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(trap.Field(kRatingPage, slot)));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      if (slot == 3) {  // the n-value's Select button follows its field
+      if (slot == trap::kManningN) {  // the n-value's Select button follows its field
         QCOMPARE(QApplication::focusWidget(),
                  static_cast<QWidget*>(trap.SelectButton(kRatingPage, slot)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -546,7 +549,7 @@ class ChannelWindowTest : public QObject {
     TypeAndTab(circ.Field(kProfilePage, circ::kChannelLength), "12");
     TypeAndTab(circ.Field(kProfilePage, circ::kFlowRate), "60");
     const TStructure& s = main.Structure();
-    QCOMPARE(s.Inputs[9].Value, 102.6);
+    QCOMPARE(s.Inputs[circ::kWaterSurface].Value, 102.6);
     QVERIFY(s.ComputationNotes.size() >= 2);
     QCOMPARE(QString::fromStdString(s.ComputationNotes[1]),
              QStringLiteral("*** Profile terminated at station = 36.00"));
@@ -649,9 +652,9 @@ class ChannelWindowTest : public QObject {
     QVERIFY(main.FileMenu().menuAction()->isEnabled());
     QVERIFY(trap.Field(kRatingPage, trap::kIncrements)->isEnabled());
     // Esc typed in a field reaches the window too.
-    Settings().CancelRequested = false;
+    main.Session().CancelRequested = false;
     QTest::keyClick(trap.Field(kRatingPage, trap::kStartDepth), Qt::Key_Escape);
-    QVERIFY(Settings().CancelRequested);
+    QVERIFY(main.Session().CancelRequested);
   }
 };
 

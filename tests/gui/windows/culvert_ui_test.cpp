@@ -11,6 +11,8 @@
 #include "culverts/culvert_fields.h"
 #include "culverts/culvert_layout.h"
 #include "culverts/culvert_page.h"
+#include "foundation/log.h"
+#include "foundation/input_slots.h"
 #include "foundation/text.h"
 #include "inputs/activation.h"
 #include "shell/customize_dialog.h"
@@ -43,15 +45,21 @@ void SetOptions(THydraulicsForm& main, bool metric, bool autoCompute) {
 }
 
 // The main window's services, recording the status-line texts a window shows.
-class TRecordingHost : public TWindowHost {
- public:
-  void SetBusy(bool) override {}
-  void SetStatusLine(const QString& text) override { lines << text; }
-  void EnableMainMenus(bool) override {}
-  void AdjustTable(TResultTable&) override {}
-  void SetTitlePanel(const QString&) override {}
-  void ShowDataRange() override {}
+struct TRecordingHost {
   QStringList lines;
+  bool cancel = false;
+  TProgramSettings program;  // what the main window would give
+  TWindowHost Host() {
+    TWindowHost h;
+    h.Program = &program;
+    h.CancelRequested = &cancel;
+    h.SetBusy = [](bool) {};
+    h.SetStatusLine = [this](const QString& text) { lines << text; };
+    h.EnableMainMenus = [](bool) {};
+    h.SetTitlePanel = [](const QString&) {};
+    h.ShowDataRange = [] {};
+    return h;
+  }
 };
 
 QString Heading(TCulvertForm& form, int column) {
@@ -103,7 +111,7 @@ class CulvertWindowTest : public QObject {
         QCOMPARE(s.Table[c][r], expected.Table[c][r]);
     const QModelIndex cell = form.PerformanceTable().model()->index(10, 2);
     QCOMPARE(cell.data().toString(), QString::fromStdString(FormatNumber(expected.Table[3][11], 2)));
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(!main.Status().Busy);
   }
 
@@ -225,18 +233,18 @@ class CulvertWindowTest : public QObject {
     TStructure& s = main.Structure();
     const double inlet = s.Table[3][1];
     TypeAndTab(FieldOf(form, pipe::kStartFlow), "50");
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[3][1], inlet);
     QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {}, form.TabSet().tabRect(0).center());
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[3][1], inlet);
     main.Action("ComputeButton")->trigger();
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(s.Table[3][1] > inlet);
     TypeAndTab(FieldOf(form, pipe::kStartFlow), "1");
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     form.PerformanceTable().setFocus();
-    QTRY_VERIFY(!Settings().RecomputeNeeded);
+    QTRY_VERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(s.Table[3][1], inlet);
   }
 
@@ -257,21 +265,21 @@ class CulvertWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
     auto* trap = static_cast<TChannelForm*>(main.Form(TStructureKind::Trapezoidal));
-    TypeAndTab(trap->Field(0, 1), "321");
+    TypeAndTab(trap->Field(0, trap::kFlowRate), "321");
     TypeAndTab(FieldOf(Culvert(main, TStructureKind::Pipe), pipe::kDiameter), "4.5");
     TypeAndTab(FieldOf(Culvert(main, TStructureKind::Box), box::kRise), "5");
     main.ChangeForm(TStructureKind::Circular);
     auto* circ = static_cast<TChannelForm*>(main.Form(TStructureKind::Circular));
-    TypeAndTab(circ->Field(0, 1), "77");
+    TypeAndTab(circ->Field(0, circ::kFlowRate), "77");
     main.ChangeForm(TStructureKind::Pipe);
     QCOMPARE(main.Structure().Inputs[pipe::kDiameter].Value, 4.5);
     main.ChangeForm(TStructureKind::Box);
     QCOMPARE(main.Structure().Inputs[box::kRise].Value, 5.0);
     main.ChangeForm(TStructureKind::Trapezoidal);
-    QCOMPARE(main.Structure().Inputs[1].Value, 321.0);
+    QCOMPARE(main.Structure().Inputs[trap::kFlowRate].Value, 321.0);
     main.ChangeForm(TStructureKind::Circular);
-    QCOMPARE(main.Structure().Inputs[1].Value, 77.0);
-    const std::string copy = ReadAll(Settings().WorkingProjectFile);
+    QCOMPARE(main.Structure().Inputs[circ::kFlowRate].Value, 77.0);
+    const std::string copy = ReadAll(f.Program().WorkingProjectFile);
     QVERIFY(copy.find("[PipeCulvert]") != std::string::npos);
     QVERIFY(copy.find("Input.Diameter=4.5000000") != std::string::npos);
     QVERIFY(copy.find("Input.Rise=5.0000000") != std::string::npos);
@@ -319,8 +327,8 @@ class CulvertWindowTest : public QObject {
     main.ChangeForm(TStructureKind::Trapezoidal);
     main.ChangeForm(TStructureKind::Pipe);
     TypeAndTab(FieldOf(form, pipe::kLength), "175");
-    Settings().AutoSave = autoSave;
-    const std::filesystem::path working = Settings().WorkingProjectFile;
+    f.Program().AutoSave = autoSave;
+    const std::filesystem::path working = f.Program().WorkingProjectFile;
     f.main.reset();  // the program's end, after the close was accepted
     const std::string copy = ReadAll(working.string());
     if (autoSave) {
@@ -358,9 +366,9 @@ class CulvertWindowTest : public QObject {
     QVERIFY(trace.find("Box Culvert:") != std::string::npos);
     // The multiple-document area activating the window, once per switch.
     QVERIFY(trace.find("Box form is activated!!!: (") != std::string::npos);
-    Settings().CancelRequested = false;
+    main.Session().CancelRequested = false;
     QTest::keyClick(&form, Qt::Key_Escape);
-    QVERIFY(Settings().CancelRequested);
+    QVERIFY(main.Session().CancelRequested);
     Culvert(main, TStructureKind::Pipe);
     const std::string pipeTrace = ReadAll(debugFile);
     const std::size_t activated = pipeTrace.find("Pipe form is activated!!!: (");
@@ -382,24 +390,25 @@ class CulvertWindowTest : public QObject {
     QFETCH(int, kind);
     QFETCH(bool, says);
     TUiFixture f;
-    Settings().DebugEnabled = true;
-    Settings().WorkingProjectFile = f.Path("working.ZVR");
-    std::ofstream(Settings().WorkingProjectFile, std::ios::binary) << "";
-    TStructure s;
+    LogSettings().DebugEnabled = true;
     TRecordingHost host;
+    host.program.WorkingProjectFile = f.Path("working.ZVR");
+    std::ofstream(host.program.WorkingProjectFile, std::ios::binary) << "";
+    TSession s;
+    const TWindowHost calls = host.Host();
     std::unique_ptr<TStructureWindow> form;
     switch (TStructureKind(kind)) {
-      case TStructureKind::Pipe: form = std::make_unique<TMDIPipeForm>(s, host); break;
-      case TStructureKind::Box: form = std::make_unique<TMDIBoxForm>(s, host); break;
-      case TStructureKind::Trapezoidal: form = std::make_unique<TMDITrapForm>(s, host); break;
-      case TStructureKind::Circular: form = std::make_unique<TMDICircForm>(s, host); break;
+      case TStructureKind::Pipe: form = std::make_unique<TMDIPipeForm>(s, calls); break;
+      case TStructureKind::Box: form = std::make_unique<TMDIBoxForm>(s, calls); break;
+      case TStructureKind::Trapezoidal: form = std::make_unique<TMDITrapForm>(s, calls); break;
+      case TStructureKind::Circular: form = std::make_unique<TMDICircForm>(s, calls); break;
     }
-    form->ReadProjectData(Settings().WorkingProjectFile);
+    form->ReadProjectData(host.program.WorkingProjectFile);
     QCOMPARE(host.lines.contains(QStringLiteral("Reading project data...")), says);
     QCOMPARE(host.lines.last(), QString());
-    Settings().DebugEnabled = false;
+    LogSettings().DebugEnabled = false;
     host.lines.clear();
-    form->ReadProjectData(Settings().WorkingProjectFile);
+    form->ReadProjectData(host.program.WorkingProjectFile);
     QVERIFY(!host.lines.contains(QStringLiteral("Reading project data...")));
   }
 

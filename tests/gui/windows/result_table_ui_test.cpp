@@ -96,6 +96,26 @@ class ResultTableTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A host that gives no cancel flag (a test's) still lets the columns be fitted.
+  void fittingWithoutACancelFlag() {
+    TStructure s;
+    TResultTable table(s, 0);
+    table.Model().SetDataRows(3);
+    table.resize(900, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QStringList lines;
+    int busy = 0;
+    TWindowHost host;
+    host.SetBusy = [&busy](bool on) { busy += on ? 1 : -1; };
+    host.SetStatusLine = [&lines](const QString& text) { lines << text; };
+    table.FitColumns(host, [](bool) {});
+    QCOMPARE(table.ColumnFit, TResultTable::TColumnFit::Fitted);
+    QCOMPARE(table.AdjustTag, 1);
+    QCOMPARE(busy, 0);
+    QVERIFY(lines.contains(QStringLiteral("Resizing rows height... ")));
+  }
+
   // 1,148,654,717,654.95 once showed as "48,654,717,654.95" in a narrow column.
   void largeNumberWholeOrVisiblyCut() {
     TStructure s;
@@ -163,7 +183,7 @@ class ResultTableTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     TChannelForm& trap = ChannelWindow(main, TStructureKind::Trapezoidal);
     ShowPage(trap, kNormalPage);
-    Settings().DecimalPlaces = decimals;  // as the options dialog sets it
+    main.Structure().DecimalPlaces = decimals;  // as the options dialog sets it
     trap.UpdateDecimalPlaces();
     // A channel 0.01 ft wide with vertical sides: Manning's equation gives a depth of
     // about 2.3e10 ft for 100000 cfs at a slope of 0.0001 and n = 0.999.

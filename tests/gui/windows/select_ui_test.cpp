@@ -15,6 +15,7 @@
 #include "windows/select_button.h"
 #include "foundation/errors.h"
 #include "foundation/ini.h"
+#include "foundation/log.h"
 #include "inputs/structure_kinds.h"
 
 using namespace zvr;
@@ -26,7 +27,8 @@ namespace {
 // them, each beside its field(s), and a field after them.
 struct TBench {
   QWidget window;
-  TStructure s;
+  TSession session;
+  TStructure& s = session.Record;
   TEntryField* chart = nullptr;
   TEntryField* scale = nullptr;
   TEntryField* manning = nullptr;
@@ -39,7 +41,7 @@ struct TBench {
   int recomputed = 0;
   std::vector<int> stored;  // the slots whose exit rule the window ran, in order
 
-  explicit TBench(K caller) {
+  TBench(K caller, const std::string& workingCopy) {
     auto* layout = new QVBoxLayout(&window);
     auto field = [&](int slot, int decimals, double value) {
       auto* f = new TEntryField(slot, &window);
@@ -50,7 +52,7 @@ struct TBench {
       return f;
     };
     const TSelectWindow host{[this](TEntryField& f) { stored.push_back(f.Tag()); },
-                             [this] { ++recomputed; }};
+                             [this] { ++recomputed; }, workingCopy};
     for (const TSelectLayout& def : StructureLayout(caller).selects) {
       if (def.page != 0) continue;
       TEntryField* f = nullptr;
@@ -72,7 +74,7 @@ struct TBench {
           break;
         case TSelectKind::None: continue;
       }
-      auto* button = new TSelectButton(def, caller, s, *f, second, host, &window);
+      auto* button = new TSelectButton(def, caller, session, *f, second, host, &window);
       layout->addWidget(button);
       (def.kind == TSelectKind::ChartScale ? chartButton
        : def.kind == TSelectKind::ManningN ? manningButton
@@ -153,7 +155,6 @@ class SelectButtonTest : public QObject {
     fixture_ = std::make_unique<test::TUiFixture>();
     workingCopy_ = fixture_->Path("working.zvr");
     std::ofstream(workingCopy_) << "[PipeCulvert]\nInput.Diameter=3.0000000\n";
-    Settings().WorkingProjectFile = workingCopy_;
     shown_.clear();
     CoefficientFormRunner() = [this](TCoefficientForm& form) {
       shown_.push_back(Seen(form));
@@ -169,7 +170,7 @@ class SelectButtonTest : public QObject {
   }
 
   void thePipesFirstManningRequestShowsCorrugatedMetalPipe() {
-    TBench b(K::Pipe);
+    TBench b(K::Pipe, workingCopy_);
     Click(b.manningButton, Ok);
     QCOMPARE(shown_.size(), std::size_t{1});
     QCOMPARE(shown_[0].caption, QStringLiteral("Manning's Roughness Coefficients"));
@@ -192,7 +193,7 @@ class SelectButtonTest : public QObject {
   }
 
   void aMissingValueGivesTheChoiceToTheFirstExistingOne() {
-    TBench b(K::Trapezoidal);
+    TBench b(K::Trapezoidal, workingCopy_);
     // "Lined or Built-Up Channels", "Asphalt", "Vegetal Lining": no normal value.
     Click(b.manningButton, [](TCoefficientForm& f) {
       Choose(f.TableList(), 1);
@@ -222,7 +223,7 @@ class SelectButtonTest : public QObject {
 
   void theChannelsLastTableIsShownFromThePipeWindow() {
     {
-      TBench channel(K::Circular);
+      TBench channel(K::Circular, workingCopy_);
       Click(channel.manningButton, [](TCoefficientForm& f) {
         Choose(f.TableList(), 2);  // "Closed Conduits Flowing Partly Full"
         Choose(f.TypeList(), 8);   // "Concrete"
@@ -231,7 +232,7 @@ class SelectButtonTest : public QObject {
       });
       QCOMPARE(channel.Value(channel.manningSlot), 0.013);
     }
-    TBench pipe(K::Pipe);
+    TBench pipe(K::Pipe, workingCopy_);
     Click(pipe.manningButton, Ok);
     QCOMPARE(shown_[1].lists[0], QStringLiteral("Closed Conduits Flowing Partly Full"));
     QCOMPARE(shown_[1].lists[2],
@@ -240,7 +241,7 @@ class SelectButtonTest : public QObject {
   }
 
   void cancelStoresNothingButRemembers() {
-    TBench b(K::Pipe);
+    TBench b(K::Pipe, workingCopy_);
     b.manning->setFocus();
     QTRY_VERIFY(b.manning->hasFocus());
     Click(b.manningButton, [](TCoefficientForm& f) {
@@ -262,8 +263,8 @@ class SelectButtonTest : public QObject {
   }
 
   void aTableTextThatIsNoNumberStoresNothing() {
-    TBench b(K::Pipe);
-    Settings().DebugEnabled = true;
+    TBench b(K::Pipe, workingCopy_);
+    LogSettings().DebugEnabled = true;
     Click(b.manningButton, [](TCoefficientForm& f) {
       f.ValueButton(1).setText(QStringLiteral("n/a (20% Paved)"));
       return QDialog::Accepted;
@@ -286,7 +287,7 @@ class SelectButtonTest : public QObject {
     QFETCH(int, request);
     QFETCH(QString, message);
     fixture_->ExpectBoxes();
-    TBench b(K::Box);
+    TBench b(K::Box, workingCopy_);
     TSelectButton* buttons[] = {b.manningButton, b.chartButton, b.elossButton};
     TEntryField* targets[] = {b.manning, b.scale, b.eloss};
     Click(buttons[request], [](TCoefficientForm&) -> int { throw ZvrError("broken"); });
@@ -307,7 +308,7 @@ class SelectButtonTest : public QObject {
                  {TSelectKind::ChartScale, K::Box},     {TSelectKind::EntranceLoss, K::Pipe},
                  {TSelectKind::EntranceLoss, K::Box}};
     for (const auto& c : cases) {
-      TCoefficientForm form(c.request, c.caller);
+      TCoefficientForm form(c.request, c.caller, workingCopy_);
       form.show();
       QVERIFY(QTest::qWaitForWindowExposed(&form));
       const int width = form.width();
@@ -353,7 +354,7 @@ class SelectButtonTest : public QObject {
   }
 
   void thePipesFirstChartRequestReturnsChart2Scale1() {
-    TBench b(K::Pipe);
+    TBench b(K::Pipe, workingCopy_);
     Click(b.chartButton, Ok);
     QCOMPARE(shown_[0].caption, QStringLiteral("FHWA Chart and Scale Numbers"));
     QCOMPARE(shown_[0].lists[0], QStringLiteral("(2) Corrugated Metal Pipe Culvert"));
@@ -371,7 +372,7 @@ class SelectButtonTest : public QObject {
 
   void chartsChosenInTheBoxWindow() {
     {
-      TBench box(K::Box);
+      TBench box(K::Box, workingCopy_);
       // Chart 11 with "(4) Headwall skewed 10 to 45 degrees; Inlet edges beveled".
       Click(box.chartButton, [](TCoefficientForm& f) {
         Choose(f.ChartNumberList(), 3);
@@ -399,7 +400,7 @@ class SelectButtonTest : public QObject {
       QCOMPARE(box.Value(box.chartSlot), 13.0);
       QCOMPARE(Key("PipeCulvert", "FHWA.ChartNumber"), 5);
     }
-    TBench pipe(K::Pipe);
+    TBench pipe(K::Pipe, workingCopy_);
     Click(pipe.chartButton, Ok);
     QCOMPARE(shown_[3].lists[0], QStringLiteral("(1) Concrete Pipe Culvert"));
     QCOMPARE(shown_[3].lists[1],
@@ -410,7 +411,7 @@ class SelectButtonTest : public QObject {
 
   void anEntranceLossFromThePipeFallsBackInTheBox() {
     {
-      TBench pipe(K::Pipe);
+      TBench pipe(K::Pipe, workingCopy_);
       Click(pipe.elossButton, [](TCoefficientForm& f) {
         Choose(f.StructureList(), 2);  // "Corrugated Metal Pipe"
         return QDialog::Accepted;
@@ -420,7 +421,7 @@ class SelectButtonTest : public QObject {
       QCOMPARE(pipe.eloss->text(), QStringLiteral("0.80"));
       QTRY_VERIFY(pipe.eloss->hasFocus());
     }
-    TBench box(K::Box);
+    TBench box(K::Box, workingCopy_);
     box.s.Inputs[static_cast<std::size_t>(box.elossSlot)].Value = 0.7;
     box.eloss->SetValue(0.7);
     Click(box.elossButton, Ok);
@@ -432,7 +433,7 @@ class SelectButtonTest : public QObject {
   }
 
   void theHighlightFollowsTheFieldsFocusAndChange() {
-    TBench b(K::Pipe);
+    TBench b(K::Pipe, workingCopy_);
     const QColor normal = b.manningButton->palette().color(QPalette::ButtonText);
     QVERIFY(!b.manningButton->isDefault());
     b.manning->setFocus();
@@ -462,7 +463,7 @@ class SelectButtonTest : public QObject {
   }
 
   void enterInAnUnchangedFieldOpensTheTable() {
-    TBench b(K::Pipe);
+    TBench b(K::Pipe, workingCopy_);
     b.manning->setFocus();
     QTRY_VERIFY(b.manning->hasFocus());
     answer_ = [](TCoefficientForm& f) {
@@ -496,14 +497,14 @@ class SelectButtonTest : public QObject {
   }
 
   void leavingTheButtonMarksWithoutAutoCompute() {
-    Settings().AutoCompute = false;
-    TBench b(K::Pipe);
-    Settings().DataRangeText = "0.01 to 100";  // shown while the field had the focus
+    TBench b(K::Pipe, workingCopy_);
+    b.session.AutoCompute = false;
+    b.session.RangeText = "0.01 to 100";  // shown while the field had the focus
     Click(b.elossButton, Ok);  // "Socket end of pipe" projecting from fill
     QCOMPARE(b.Value(b.elossSlot), 0.20);
     QCOMPARE(b.recomputed, 0);
-    QVERIFY(Settings().RecomputeNeeded);
-    QVERIFY(Settings().DataRangeText.empty());
+    QVERIFY(b.s.RecomputeNeeded);
+    QVERIFY(b.session.RangeText.empty());
     QVERIFY(b.eloss->isModified());
   }
 };

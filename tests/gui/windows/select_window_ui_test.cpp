@@ -112,10 +112,10 @@ class SelectWindowTest : public QObject {
     QCOMPARE(s.Inputs[pipe::kManningN].Value, 0.021);
     QCOMPARE(pipeWindow.Field(0, pipe::kManningN)->text(), QStringLiteral("0.0210"));
     QTRY_VERIFY(pipeWindow.Field(0, pipe::kManningN)->hasFocus());
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QVERIFY(s.Table[4] != outletBefore);
     Window(main, K::Trapezoidal);  // the pipe's section goes to the working copy
-    QVERIFY(ReadAll(Settings().WorkingProjectFile).find("Input.ManningN=0.0210000") !=
+    QVERIFY(ReadAll(f.Program().WorkingProjectFile).find("Input.ManningN=0.0210000") !=
             std::string::npos);
   }
 
@@ -137,9 +137,9 @@ class SelectWindowTest : public QObject {
     QCOMPARE(boxWindow.Field(0, box::kScale)->UpperLimit(), 4.0);
     QCOMPARE(boxWindow.Field(0, box::kScale)->text(), QStringLiteral("4"));
     QTRY_VERIFY(boxWindow.Field(0, box::kScale)->hasFocus());
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     Window(main, K::Pipe);  // the box's section goes to the working copy
-    const std::string section = ReadAll(Settings().WorkingProjectFile);
+    const std::string section = ReadAll(f.Program().WorkingProjectFile);
     QVERIFY(section.find("Input.ChartNumber=11.0000000") != std::string::npos);
     QVERIFY(section.find("Input.ScaleNumber=4.0000000") != std::string::npos);
   }
@@ -164,7 +164,7 @@ class SelectWindowTest : public QObject {
     QTRY_VERIFY(n->hasFocus());
     // Leaving the field takes the pick like a typed value and recomputes.
     QTest::keyClick(n, Qt::Key_Tab);
-    QVERIFY(!Settings().RecomputeNeeded);
+    QVERIFY(!main.Structure().RecomputeNeeded);
     QCOMPARE(main.Structure().Inputs[trap::kManningN].Value, 0.022);
     // After a digit Enter moves on and the table stays shut.
     n->setFocus();

@@ -11,6 +11,7 @@
 #include "channels/channel_fields.h"
 #include "channels/channel_layout.h"
 #include "culverts/culvert_layout.h"
+#include "foundation/input_slots.h"
 #include "shell/customize_dialog.h"
 #include "support/ui_fixture.h"
 #include "windows/channel_form.h"
@@ -107,7 +108,7 @@ class WindowLookTest : public QObject {
     QLabel* panel = trap.Panel("PanelCritCDep");
     QVERIFY(!Grey(panel, QPalette::WindowText));
     TypeAndTab(trap.Field(kCriticalPage, trap::kFlowRate), "400");
-    QVERIFY(Settings().RecomputeNeeded);
+    QVERIFY(main.Structure().RecomputeNeeded);
     QVERIFY(Grey(panel, QPalette::WindowText));
     QVERIFY(Grey(&trap.RatingTable(), QPalette::Text));
     QVERIFY(main.Status().StatusLine().startsWith(QStringLiteral("Results are out of date")));
@@ -197,7 +198,8 @@ class WindowLookTest : public QObject {
         QApplication::processEvents();
         const QString where = form.StructureName() + QStringLiteral(" page %1").arg(page);
         auto* scroll = static_cast<QScrollArea*>(form.ScrollArea(page));
-        QWidget* inputs = form.Field(page, 2)->parentWidget();  // every page has the slope
+        // Every page has the slope.
+        QWidget* inputs = form.Field(page, ChannelSlot(kind, trap::kBottomSlope))->parentWidget();
         const QString panelName = page == kCriticalPage ? "PanelCritCDep"
                                   : page == kNormalPage ? "PanelNormNDep"
                                                         : "PanelProfNDep";

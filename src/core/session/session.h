@@ -1,0 +1,96 @@
+// One structure being edited and computed: its record, kind and page, the stale and
+// cancel flags and the range text, with the operations the windows and zvr-cli drive.
+// Two sessions may run on two threads at once: they share no computation state. What
+// they do share are the program-wide sinks set up once at start-up: the message log, the
+// debug trace and the headwater detail files of the CHWTAB switch.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/project_sections.h"
+#include "foundation/structure.h"
+#include "results/table_text.h"
+
+namespace zvr {
+
+// What one operation changed, told once when it has ended.
+struct TSessionChange {
+  std::vector<int> Slots;  // input slots whose value or bounds may have moved, in order
+  bool AllSlots = false;   // every input slot (activation, reset, units, decimals)
+  bool Computed = false;   // the page's results were computed again
+};
+
+struct TSession {
+  TStructureKind Kind = TStructureKind::Trapezoidal;
+  int Page = 0;             // 0 to 3 for the channels, 0 for the culverts
+  TStructure Record;        // inputs, results, unit system, decimals and stale flag
+  bool AutoCompute = true;  // a stored input computes the page at once
+  bool CancelRequested = false;  // a long loop (printing) stops at its next step
+  std::string RangeText;    // "low to high" of the input being edited, else empty
+  std::function<void(const TSessionChange&)> OnChange;
+};
+
+// A fresh field set of the kind, in units and decimals, on page 0; nothing computed.
+void StartSession(TSession& session, TStructureKind kind, TUnitSystem units, int decimals);
+
+// Activation from a project: a fresh field set, then the kind's section of the project
+// read, converted and clamped as ReadProjectData does; the section's page is computed.
+// When no section value could be read (no file, a value that does not convert), the
+// defaults are computed on the current page.
+TSectionRead ActivateSession(TSession& session, const std::string& projectPath);
+// The same from a project file's text already parsed; path names it in the messages.
+TSectionRead ActivateSession(TSession& session, const TIniFile& project, const std::string& path);
+
+enum class TInputOutcome { Stored, NotANumber, OutOfRange };
+
+// What a person does by typing text into the current page's field of slot and leaving
+// it: the text is parsed once; a number within the slot's bounds is rounded to the
+// field's decimals and stored, the window's exit rule moves the bounds (and value) of a
+// slot that depends on it, and the page is computed (AutoCompute) or marked stale. One
+// change notice follows a stored value; nothing changes otherwise.
+TInputOutcome SetInput(TSession& session, int slot, std::string_view text);
+// SetInput in two halves, for a window that frames the second: the text parsed and
+// checked against the slot's bounds (value receives it), then a checked value stored.
+TInputOutcome ReadInput(const TSession& session, int slot, std::string_view text, double& value);
+void StoreInput(TSession& session, int slot, double value);
+
+// The exit rule of slot on the current page, for a value stored otherwise (a Select
+// dialog's choice): the slot whose bounds (and value) follow it, or 0.
+int ApplyInputRule(TSession& session, int slot);
+
+// The range text of the current page's field of slot, while it is being edited (empty
+// for a slot the page has no field of).
+void EnterInput(TSession& session, int slot);
+void LeaveInput(TSession& session);
+
+// Page becomes the current page and is computed.
+void Compute(TSession& session, int page);
+// A channel window's page switch: the input ranges brought up to date (bounds and
+// values may move), page made current and computed; one notice of every slot.
+void ChangePage(TSession& session, int page);
+// The page computed when the results are stale.
+void ComputeIfStale(TSession& session);
+
+struct TSessionReport {
+  std::vector<std::string> Lines;  // without line ends
+  std::vector<std::string> Notes;  // the computation notes of the report's page
+};
+// The 80-column report of page (a culvert has page 0 only), computed on a copy of the
+// record: the session is left as it is. A culvert report whose values cannot be shown
+// throws ZvrError.
+TSessionReport Report(const TSession& session, int page);
+
+// The result table of the current page with its headings, outputs and notes.
+TPageTable Table(const TSession& session);
+
+// The options dialog's changes: a new unit system converts the inputs, new decimals
+// move the bounds; then the page is computed once. Nothing changes when both are the same.
+void SetUnitsAndDecimals(TSession& session, TUnitSystem units, int decimals);
+
+// The kind's default inputs in the present units, computed on the current page.
+void ResetSession(TSession& session);
+
+}  // namespace zvr
