@@ -12,20 +12,24 @@
 #include "coefficients/hds5_coefficients.h"
 #include "culverts/box_barrel.h"
 #include "culverts/culvert_layout.h"
+#include "culverts/culvert_math.h"
 #include "culverts/outlet_control.h"
 #include "culverts/performance_curve.h"
 #include "culverts/pipe_barrel.h"
 #include "foundation/errors.h"
+#include "foundation/input_slots.h"
 #include "foundation/log.h"
-#include "foundation/settings.h"
 #include "foundation/text.h"
+#include "foundation/units.h"
 
 namespace zvr {
 
 namespace {
+using culvert_detail::WholePart;
 
-// The culvert's inputs, from the pipe's or the box's slots.
+// The culvert's inputs, from the pipe's or the box's slots, and its unit system.
 struct TCulvert {
+  TUnitSystem units = TUnitSystem::English;
   bool box = false;
   double d = 0;  // diameter or rise
   double b = 0;  // span (box)
@@ -36,15 +40,9 @@ struct TCulvert {
   int increments = 0;
 };
 
-// The whole part of a real input, kept in int range (counts, chart and scale numbers).
-int WholePart(double x) {
-  if (!(x > -1e9)) return -1000000000;
-  if (x > 1e9) return 1000000000;
-  return static_cast<int>(x);
-}
-
 TCulvert ReadCulvert(const TStructure& s, TStructureKind kind) {
   TCulvert c;
+  c.units = s.Units;
   const auto value = [&](int slot) { return s.Inputs[static_cast<std::size_t>(slot)].Value; };
   if (kind == TStructureKind::Box) {
     c.box = true;
@@ -120,9 +118,7 @@ struct TRowNote {
 
 std::string RowsText(int rows) { return std::to_string(rows) + (rows == 1 ? " row" : " rows"); }
 
-std::string FlowText(double q) {
-  return "Flow Rate = " + FormatNumber(q, Settings().DecimalPlaces);
-}
+std::string FlowText(double q, int dp) { return "Flow Rate = " + FormatNumber(q, dp); }
 
 struct TDesignNotes {
   TRowNote crest, allowable, channel, submerged, unbalanced, stepLimit;
@@ -131,6 +127,7 @@ struct TDesignNotes {
   bool belowInletForms = false;
 
   void Write(TStructure& s) const {
+    const int dp = s.DecimalPlaces;
     if (negativeFlow) AddWarningNote(s, "negative flow rates are not computed");
     if (belowInletForms) {
       AddWarningNote(s, "Flow rate below the range of the inlet control equations");
@@ -138,30 +135,30 @@ struct TDesignNotes {
     }
     if (channel.rows > 0)
       AddWarningNote(s, "the tailwater channel cannot carry the flow in " + RowsText(channel.rows) +
-                            ", first at " + FlowText(channel.firstFlow) + " (" + channelMessage +
-                            "); these rows are not computed");
+                            ", first at " + FlowText(channel.firstFlow, dp) + " (" +
+                            channelMessage + "); these rows are not computed");
     if (crest.rows > 0)
       AddWarningNote(s, "the headwater passes the road crest in " + RowsText(crest.rows) +
-                            ", first at " + FlowText(crest.firstFlow));
+                            ", first at " + FlowText(crest.firstFlow, dp));
     if (allowable.rows > 0)
       AddWarningNote(s, "the allowable headwater elevation is exceeded in " +
                             RowsText(allowable.rows) + ", first at " +
-                            FlowText(allowable.firstFlow) + " by " +
-                            FormatNumber(allowable.firstValue, Settings().DecimalPlaces));
+                            FlowText(allowable.firstFlow, dp) + " by " +
+                            FormatNumber(allowable.firstValue, dp));
     if (submerged.rows > 0)
       AddWarningNote(s, "a barrel flows under outlet control with a submerged outlet in " +
                             RowsText(submerged.rows) + ", first at " +
-                            FlowText(submerged.firstFlow));
+                            FlowText(submerged.firstFlow, dp));
     if (stepLimit.rows > 0)
       AddWarningNote(s, "the water surface in the barrel was not traced to the inlet in " +
                             std::to_string(kBackwaterStepLimit) + " steps in " +
                             RowsText(stepLimit.rows) + ", first at " +
-                            FlowText(stepLimit.firstFlow) +
+                            FlowText(stepLimit.firstFlow, dp) +
                             "; the depth reached is taken at the inlet");
     if (unbalanced.rows > 0)
       AddWarningNote(
           s, "the barrels and the road do not carry the total flow at one headwater in " +
-                 RowsText(unbalanced.rows) + ", first at " + FlowText(unbalanced.firstFlow) +
+                 RowsText(unbalanced.rows) + ", first at " + FlowText(unbalanced.firstFlow, dp) +
                  ": the barrel's headwater jumps at the flow they share");
   }
 };
@@ -175,12 +172,12 @@ struct TCheck {
 
   double InletHeadwater(double hvc, double dc, double q) const {
     if (!hds5) {
-      return c.box ? BoxICHeadWater(c.chart, c.scale, hvc, dc, c.d, c.b, c.slope, q)
-                   : PipeICHeadWater(c.chart, c.scale, hvc, dc, c.d, c.slope, q);
+      return c.box ? BoxICHeadWater(c.units, c.chart, c.scale, hvc, dc, c.d, c.b, c.slope, q)
+                   : PipeICHeadWater(c.units, c.chart, c.scale, hvc, dc, c.d, c.slope, q);
     }
     const double area = c.box ? c.b * c.d : std::numbers::pi * (c.d * c.d) / 4;
     const bool form2 = c.box && c.chart >= 9 && c.chart <= 13;
-    return InletFormsHeadwater(*hds5, form2, dc + hvc, c.d, area, c.slope, q);
+    return InletFormsHeadwater(c.units, *hds5, form2, dc + hvc, c.d, area, c.slope, q);
   }
 
   // One barrel carrying q (> 0, or exactly 0 for still water) with the tailwater depth tw.
@@ -195,14 +192,14 @@ struct TCheck {
       return state;
     }
     const CriticalFlow critical =
-        c.box ? BoxCriticalDepth(d, c.b, c.n, q) : PipeCriticalDepth(d, c.n, q);
+        c.box ? BoxCriticalDepth(c.units, d, c.b, c.n, q) : PipeCriticalDepth(c.units, d, c.n, q);
     const double dc = critical.Depth;
     double hwi = InletHeadwater(critical.VelocityHead, dc, q);
     // An inlet passes no flow with less than the least specific energy above its invert.
     double least = dc + critical.VelocityHead;
     if (c.box && !(dc < d)) {
       const double v = q / BoxArea(d, c.b, d);
-      least = d + v * v / Settings().TwoG;
+      least = d + v * v / TwoG(c.units);
     }
     if (hwi < least) {
       hwi = least;
@@ -237,9 +234,10 @@ struct TCheck {
 };
 
 // The tailwater depth of row i from the channel: its normal depth at the row's total flow.
+// The channel is in the culvert's unit system.
 double ChannelTailwater(const TStructure& channel, double q) {
   const auto value = [&](int slot) { return channel.Inputs[static_cast<std::size_t>(slot)].Value; };
-  return TrapSolveNormalDepth(q, value(trap::kBottomSlope), value(trap::kManningN),
+  return TrapSolveNormalDepth(channel.Units, q, value(trap::kBottomSlope), value(trap::kManningN),
                               value(trap::kBottomWidth), value(trap::kLeftSlope),
                               value(trap::kRightSlope));
 }
@@ -263,10 +261,10 @@ constexpr double kSplitWidth = 1e-12;
 constexpr double kSplitBalance = 1e-6;
 }  // namespace
 
-double InletFormsHeadwater(const InletCoefficients& k, bool form2, double hc, double d, double area,
-                           double s, double q) {
+double InletFormsHeadwater(TUnitSystem units, const InletCoefficients& k, bool form2, double hc,
+                           double d, double area, double s, double q) {
   // r and the form limits 3.5 and 4.0 are in English-unit terms in both unit systems.
-  const double ku = IsMetric() ? 1.0 / std::sqrt(0.3048) : 1.0;
+  const double ku = IsMetric(units) ? 1.0 / std::sqrt(0.3048) : 1.0;
   const double r = ku * q / (area * std::sqrt(d));
   const auto unsubmerged = [&](double x) {
     if (form2) return d * k.K * POWER(x, k.M);
@@ -298,7 +296,10 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
         culvert.ComputationNotes.push_back(note);
     from.ComputationNotes.clear();
   };
+  // In the culvert's units and decimals: the barrel routines compute and write notes in them.
   TStructure scratch;
+  scratch.Units = culvert.Units;
+  scratch.DecimalPlaces = culvert.DecimalPlaces;
   try {
     CheckInputs(inputs);
     const TCulvert c = ReadCulvert(culvert, kind);
@@ -307,6 +308,8 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
       throw ZvrError("the road crest lies below the upstream invert");
     if (inputs.TailwaterSource == TTailwaterSource::Channel && channel == nullptr)
       throw ZvrError("the tailwater channel is missing");
+    if (inputs.TailwaterSource == TTailwaterSource::Channel && channel->Units != culvert.Units)
+      throw ZvrError("the tailwater channel is in another unit system than the culvert");
     TCheck check{c, inputs, std::nullopt, scratch};
     if (inputs.InletCoefficients == TInletCoefficientSource::Hds5Of2012) {
       check.hds5 = c.box ? Hds5BoxInletCoefficients(c.chart, c.scale)
@@ -353,7 +356,7 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
       if (inputs.RoadCrestElevation) {
         const TRoadway road = check.Road();
         const double twElevation = c.elo + tw;
-        roadFlow = RoadwayFlow(road, c.eli + state.headwater, twElevation);
+        roadFlow = RoadwayFlow(c.units, road, c.eli + state.headwater, twElevation);
         if (roadFlow > 0) {
           // The barrels' share x of one barrel's flow where n·x plus the road's flow at the
           // barrel's headwater equals the total. At x = q the road adds flow; at x = 0 the
@@ -363,8 +366,8 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
           // change inside the bracket whatever its shape.
           const auto excess = [&](double x, TBarrelState& at) {
             at = check.Barrel(x, tw);
-            return CheckedValue(n * x + RoadwayFlow(road, c.eli + at.headwater, twElevation) -
-                                total);
+            return CheckedValue(
+                n * x + RoadwayFlow(c.units, road, c.eli + at.headwater, twElevation) - total);
           };
           double lo = 0;
           double hi = q;
@@ -379,7 +382,7 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
           const double x = 0.5 * (lo + hi);
           state = check.Barrel(x, tw);
           barrelFlow = n * x;
-          roadFlow = RoadwayFlow(road, c.eli + state.headwater, twElevation);
+          roadFlow = RoadwayFlow(c.units, road, c.eli + state.headwater, twElevation);
           if (std::fabs(barrelFlow + roadFlow - total) > kSplitBalance * total)
             notes.unbalanced.Count(total);
         }

@@ -25,7 +25,7 @@ enum class TInletCoefficientSource {
 inline constexpr int kMaxBarrels = 20;
 
 // What the design check adds to the culvert's own inputs. Lengths and elevations in ft or
-// m, in the current unit system.
+// m, in the culvert's unit system.
 struct TDesignInputs {
   int Barrels = 1;                           // identical barrels side by side, 1 to 20
   std::optional<double> AllowableHeadwater;  // elevation; none: no check
@@ -59,9 +59,10 @@ struct TDesignRow {
 // The check of the pipe (kind Pipe, the input slots of InitPipeFields) or the box (kind Box)
 // in culvert, for the flows of its series. channel: a trapezoidal channel record (input
 // slots of the trapezoidal window; its flow slot is replaced by each row's total flow),
-// used when the tailwater comes from the channel. Clears and fills the computation notes
-// of culvert; an error (a floating-point fault, an input out of range) ends the check with
-// an "*** Error: " note, the rows before it kept.
+// used when the tailwater comes from the channel; it must be in the culvert's unit system.
+// Units and decimals are the culvert's (its Units and DecimalPlaces). Clears and fills the
+// computation notes of culvert; an error (a floating-point fault, an input out of range)
+// ends the check with an "*** Error: " note, the rows before it kept.
 std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind kind,
                                             const TDesignInputs& inputs,
                                             const TStructure* channel = nullptr);
@@ -70,8 +71,8 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
 // the given coefficients: form 2 for box charts 9 to 13 (form2), form 1 otherwise; hc the
 // critical energy dc + Hvc, d the diameter or rise, area the full barrel area, s the
 // slope, q the barrel's flow. Equal to PipeICHeadWater and BoxICHeadWater with their
-// table's coefficients.
-double InletFormsHeadwater(const InletCoefficients& k, bool form2, double hc, double d, double area,
-                           double s, double q);
+// table's coefficients. All in units.
+double InletFormsHeadwater(TUnitSystem units, const InletCoefficients& k, bool form2, double hc,
+                           double d, double area, double s, double q);
 
 }  // namespace zvr

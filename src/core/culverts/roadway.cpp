@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "foundation/settings.h"
+#include "foundation/units.h"
 
 namespace zvr {
 
@@ -66,14 +66,15 @@ double RoadwaySubmergenceFactor(TRoadSurface surface, double ratio) {
                      ratio);
 }
 
-double RoadwayFlow(const TRoadway& road, double headwaterElevation, double tailwaterElevation) {
+double RoadwayFlow(TUnitSystem units, const TRoadway& road, double headwaterElevation,
+                   double tailwaterElevation) {
   const double hwr = headwaterElevation - road.CrestElevation;
   if (!(hwr > 0)) return 0;
   double cr = road.WeirCoefficient;
   if (cr == 0) {
     // The curves are in English units: the depth goes in in feet, and Cr (ft^0.5/s)
     // comes out in m^0.5/s by the square root of the foot (3.0 becomes 1.66).
-    cr = IsMetric() ? RoadwayCrEnglish(road.Surface, hwr / kFoot) * std::sqrt(kFoot)
+    cr = IsMetric(units) ? RoadwayCrEnglish(road.Surface, hwr / kFoot) * std::sqrt(kFoot)
                     : RoadwayCrEnglish(road.Surface, hwr);
   }
   const double ht = tailwaterElevation - road.CrestElevation;

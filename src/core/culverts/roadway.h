@@ -2,6 +2,8 @@
 // FHWA discharge coefficient of a paved or gravel road and its submergence factor.
 #pragma once
 
+#include "foundation/units.h"
+
 namespace zvr {
 
 enum class TRoadSurface { Paved, Gravel };
@@ -18,12 +20,14 @@ struct TRoadway {
   double CrestElevation = 0;  // ft or m
   double CrestLength = 0;     // length of the crest along the road, ft or m
   TRoadSurface Surface = TRoadSurface::Paved;
-  double WeirCoefficient = 0;  // Cr in the current units (ft^0.5/s or m^0.5/s); 0: from
+  double WeirCoefficient = 0;  // Cr in the flow's units (ft^0.5/s or m^0.5/s); 0: from
                                // the surface and the depth over the crest
 };
 
 // Flow over the road (cfs or cu m/s) with the headwater and the tailwater at the given
-// elevations (ft or m); 0 while the headwater is at or below the crest.
-double RoadwayFlow(const TRoadway& road, double headwaterElevation, double tailwaterElevation);
+// elevations (ft or m), road and elevations in units; 0 while the headwater is at or below
+// the crest.
+double RoadwayFlow(TUnitSystem units, const TRoadway& road, double headwaterElevation,
+                   double tailwaterElevation);
 
 }  // namespace zvr

@@ -203,8 +203,8 @@ TEST_F(DesignCaseTest, TheRoadAndTheBarrelsCarryTheTotalAtOneHeadwater) {
         // the total far within 1E-9 of it.
         EXPECT_NEAR(row.BarrelFlow + row.RoadFlow, row.TotalFlow, 1e-9 * row.TotalFlow) << i;
         // The road's flow is the weir's at the row's headwater and tailwater.
-        EXPECT_DOUBLE_EQ(row.RoadFlow,
-                         RoadwayFlow(road, row.HeadwaterElevation, elo + row.TailwaterDepth))
+        EXPECT_DOUBLE_EQ(row.RoadFlow, RoadwayFlow(s.Units, road, row.HeadwaterElevation,
+                                                   elo + row.TailwaterDepth))
             << i;
         if (row.RoadFlow > 0) {
           ++overtopped;
@@ -265,9 +265,9 @@ TEST_F(DesignCheckTest, TailwaterFromTheChannelIsItsNormalDepth) {
     for (std::size_t i = 1; i < rows.size(); ++i) {
       ASSERT_TRUE(rows[i].Computed) << i;
       EXPECT_EQ(rows[i].TailwaterDepth,
-                TrapSolveNormalDepth(rows[i].TotalFlow, Input(channel, trap::kBottomSlope),
-                                     Input(channel, trap::kManningN), ch.width, ch.sideSlope,
-                                     ch.sideSlope + 1))
+                TrapSolveNormalDepth(
+                    channel.Units, rows[i].TotalFlow, Input(channel, trap::kBottomSlope),
+                    Input(channel, trap::kManningN), ch.width, ch.sideSlope, ch.sideSlope + 1))
           << i;
     }
   }
@@ -293,6 +293,37 @@ TEST_F(DesignCheckTest, AChannelThatCannotCarryTheFlowIsReported) {
   EXPECT_FALSE(HasNote(s, "*** Error"));
 }
 
+TEST_F(DesignCheckTest, NotesShowTheCulvertsDecimals) {
+  TStructure channel;
+  InitTrapFields(channel);
+  Input(channel, trap::kBottomSlope) = 0;
+  TStructure s = Pipe();
+  s.DecimalPlaces = 3;
+  StartFlow(s, TStructureKind::Pipe) = 0;
+  TDesignInputs inputs;
+  inputs.TailwaterSource = TTailwaterSource::Channel;
+  Culvert_DesignCheck(s, TStructureKind::Pipe, inputs, &channel);
+  EXPECT_TRUE(HasNote(s,
+                      "*** Warning: the tailwater channel cannot carry the flow in 10 rows, "
+                      "first at Flow Rate = 10.000"));
+}
+
+TEST_F(DesignCheckTest, AChannelInAnotherUnitSystemIsAnInputError) {
+  TStructure channel;
+  InitTrapFields(channel);
+  channel.Units = TUnitSystem::Metric;
+  TStructure s = Pipe();
+  TDesignInputs inputs;
+  inputs.TailwaterSource = TTailwaterSource::Channel;
+  const std::vector<TDesignRow> rows =
+      Culvert_DesignCheck(s, TStructureKind::Pipe, inputs, &channel);
+  EXPECT_TRUE(
+      std::none_of(rows.begin(), rows.end(), [](const TDesignRow& r) { return r.Computed; }));
+  EXPECT_EQ(s.ComputationNotes,
+            std::vector<std::string>{
+                "*** Error: the tailwater channel is in another unit system than the culvert"});
+}
+
 TEST_F(DesignCheckTest, InletFormsAreTheProgramsWithItsCoefficients) {
   // Flows over the three zones of the forms (r up to about 6): the unsubmerged form, the
   // interpolation between 3.5 and 4.0, the submerged form.
@@ -311,11 +342,11 @@ TEST_F(DesignCheckTest, InletFormsAreTheProgramsWithItsCoefficients) {
       const InletCoefficients coefficients =
           k.box ? BoxInletCoefficients(k.chart, k.scale) : PipeInletCoefficients(k.chart, k.scale);
       for (double q = 2 * foot * foot * foot; q < 300 * foot * foot * foot; q *= 1.09) {
-        const double program = k.box ? BoxICHeadWater(k.chart, k.scale, hvc, dc, d, b, s, q)
-                                     : PipeICHeadWater(k.chart, k.scale, hvc, dc, d, s, q);
-        EXPECT_DOUBLE_EQ(
-            InletFormsHeadwater(coefficients, k.box && k.chart >= 9, dc + hvc, d, area, s, q),
-            program)
+        const double ownTable = k.box ? BoxICHeadWater(units, k.chart, k.scale, hvc, dc, d, b, s, q)
+                                      : PipeICHeadWater(units, k.chart, k.scale, hvc, dc, d, s, q);
+        EXPECT_DOUBLE_EQ(InletFormsHeadwater(units, coefficients, k.box && k.chart >= 9, dc + hvc,
+                                             d, area, s, q),
+                         ownTable)
             << q;
       }
     }
@@ -326,12 +357,12 @@ TEST_F(DesignCheckTest, Hds5CoefficientsChangeOnlyWhatTheyChange) {
   // Box chart 8 scale 1: HDS-5 (2012) has the program's K and M and a smaller submerged c
   // (0.0347 against 0.0385). Unsubmerged rows keep their inlet headwater, submerged ones
   // lower it. The default box passes from one form to the other within its flows.
-  TStructure program = Box();
+  TStructure ownTable = Box();
   TStructure hds5 = Box();
-  Input(program, box::kFlowIncrement) = 60;
+  Input(ownTable, box::kFlowIncrement) = 60;
   Input(hds5, box::kFlowIncrement) = 60;
   TDesignInputs inputs;
-  const std::vector<TDesignRow> a = Culvert_DesignCheck(program, TStructureKind::Box, inputs);
+  const std::vector<TDesignRow> a = Culvert_DesignCheck(ownTable, TStructureKind::Box, inputs);
   inputs.InletCoefficients = TInletCoefficientSource::Hds5Of2012;
   const std::vector<TDesignRow> b = Culvert_DesignCheck(hds5, TStructureKind::Box, inputs);
   const double area = 49, d = 7;
@@ -381,12 +412,12 @@ TEST_F(DesignCheckTest, PublishedNomographReadingOfABoxInlet) {
 
 TEST_F(DesignCheckTest, AChartWithoutHds5ValuesFallsBackWithANote) {
   // Chart 13 is not in the HDS-5 table: the program's coefficients, said in a note.
-  TStructure program = Box();
+  TStructure ownTable = Box();
   TStructure hds5 = Box();
-  Input(program, box::kChart) = 13;
+  Input(ownTable, box::kChart) = 13;
   Input(hds5, box::kChart) = 13;
   TDesignInputs inputs;
-  const std::vector<TDesignRow> a = Culvert_DesignCheck(program, TStructureKind::Box, inputs);
+  const std::vector<TDesignRow> a = Culvert_DesignCheck(ownTable, TStructureKind::Box, inputs);
   inputs.InletCoefficients = TInletCoefficientSource::Hds5Of2012;
   const std::vector<TDesignRow> b = Culvert_DesignCheck(hds5, TStructureKind::Box, inputs);
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(b[i].Headwater, a[i].Headwater) << i;
@@ -450,8 +481,8 @@ TEST_F(DesignCheckTest, WeirFlowInBothUnitSystems) {
   // Q = kt·Cr·L·HWr^1.5. With Cr given (3.0) and no tailwater over the crest: 100 ft of crest
   // under 1 ft of water carry 300 cfs (by hand).
   TRoadway road{100, 100, TRoadSurface::Paved, 3.0};
-  EXPECT_DOUBLE_EQ(RoadwayFlow(road, 101, 90), 300);
-  EXPECT_EQ(RoadwayFlow(road, 100, 90), 0.0);
+  EXPECT_DOUBLE_EQ(RoadwayFlow(TUnitSystem::English, road, 101, 90), 300);
+  EXPECT_EQ(RoadwayFlow(TUnitSystem::English, road, 100, 90), 0.0);
   // The tabled Cr: the same road in metres carries the same flow in cu m/s.
   struct Flow {
     TRoadSurface surface;
@@ -463,13 +494,14 @@ TEST_F(DesignCheckTest, WeirFlowInBothUnitSystems) {
       for (double tail : {0.0, 0.82, 0.9, 0.99}) {
         const TRoadway english{100, 250, surface, 0};
         flows.push_back(
-            {surface, depth, tail, RoadwayFlow(english, 100 + depth, 100 + tail * depth)});
+            {surface, depth, tail,
+             RoadwayFlow(TUnitSystem::English, english, 100 + depth, 100 + tail * depth)});
       }
   UseMetric();
   for (const Flow& f : flows) {
     const TRoadway metric{30.48, 250 * 0.3048, f.surface, 0};
     const double cms =
-        RoadwayFlow(metric, (100 + f.depth) * 0.3048, (100 + f.tail * f.depth) * 0.3048);
+        RoadwayFlow(units, metric, (100 + f.depth) * 0.3048, (100 + f.tail * f.depth) * 0.3048);
     EXPECT_NEAR(cms, f.cfs * 0.3048 * 0.3048 * 0.3048, 1e-12 * f.cfs) << f.depth << " " << f.tail;
     EXPECT_GT(cms, 0.0);
   }
