@@ -728,7 +728,7 @@ TEST_F(CliTest, SizeAndCapacityWithoutAResult) {
     std::string project;  // its text
     std::string command;
     int status;
-    const char* err;  // "" when the output is written
+    std::string err;  // the error, or the warnings when the output is written
   } cases[] = {
       {"no limit", ReadAll(pipe), "capacity " + project + " -s pipe", 1,
        "zvr-cli: the capacity cannot be computed: neither an allowable headwater nor a road "
@@ -741,10 +741,13 @@ TEST_F(CliTest, SizeAndCapacityWithoutAResult) {
       {"a channel's capacity", ReadAll(Project(0)), "capacity " + project + " -s trapezoidal", 1,
        "zvr-cli: capacity applies to pipe and box culverts only\n"},
       // Twenty barrels of 1.2 m (3.94 ft) at 1,000,000 cfs: a headwater of about 500,000 ft,
-      // far below 999,999 m.
+      // far below 999,999 m. In feet that is above the bound of 1,000,000 ft, to which it is
+      // lowered, and said.
       {"a limit no flow reaches",
        ReadAll(pipe) + "Design.Barrels=20\nDesign.AllowableHeadwater=999999\n",
-       "capacity " + project + " -s pipe --format json", 0, ""},
+       "capacity " + project + " -s pipe --format json", 0,
+       "zvr-cli: warning: project file \"" + project + "\", section [PipeCulvert], key "
+       "\"Design.AllowableHeadwater\": stored value 999999 m, value used 1000000 ft\n"},
       {"no size passes", ReadAll(pipe) + "Design.AllowableHeadwater=29.8\n",
        "size " + project + " -s pipe --units metric --format json", 0, ""},
   };
