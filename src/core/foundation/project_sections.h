@@ -52,7 +52,8 @@ struct TSectionRead {
   std::string FailedKey;    // the key whose value did not convert
   std::string Message;      // the conversion error
   Slots<std::string, kInputSlots> Texts;  // the value text read into each slot
-  std::vector<TChangedValue> Changed;     // in key order; filled by ReadProjectData
+  std::vector<TChangedValue> Changed;     // in key order; filled by ReadProjectData (a
+                                          // culvert session's design values follow)
 };
 
 // What could not be read, naming the file, the section and the key:
