@@ -238,8 +238,10 @@ TEST_F(BatchTest, AHostileRowGivesItsErrorRowAndTheOthersRunOn) {
        "line 3, column \"Input.ChartNumber\": is empty", ""},
       {"out of its bounds: clamped and said", "", "X,pipe,-4" + afterDiameter, 0, "",
        "line 3, site \"X\", key \"Input.Diameter\": stored value -4 ft, value used"},
-      {"a design value out of its bounds", "", "X,pipe," + WithBarrels("99"), 3,
-       "line 3, column \"Design.Barrels\": 99 is outside 1 to 20", ""},
+      {"a design value out of its bounds: clamped and said", "", "X,pipe," + WithBarrels("99"), 0,
+       "", "line 3, site \"X\", key \"Design.Barrels\": stored value 99, value used 20"},
+      {"a design value that does not read", "", "X,pipe," + WithBarrels("two"), 3,
+       "line 3, column \"Design.Barrels\": 'two' is not a valid floating point value", ""},
       {"a channel", "", "X,trapezoidal," + inputs, 3,
        "column \"Structure\": a trapezoidal channel has no design page", ""},
       {"no structure", "", "X,," + inputs, 3, "column \"Structure\": is empty", ""},
@@ -282,8 +284,9 @@ TEST_F(BatchTest, AHostileRowGivesItsErrorRowAndTheOthersRunOn) {
 
 // A site's project that holds a design value out of its bounds, or none of its choices, is
 // read as the program reads it: the value clamped or the default, and a warning each, as
-// for a section value; the site computes what the values used give. (A cell of such a
-// value is an error row: see the hostile rows.)
+// for a section value; the site computes what the values used give. (A cell out of its
+// bounds is clamped the same way, one that does not read is an error row: see the hostile
+// rows.)
 TEST_F(BatchTest, AProjectsHostileDesignValuesAreClampedAndSaid) {
   const std::vector<std::string> header = Split(kInventoryHeader);
   const std::vector<std::string> row = Split(InventoryRow(3));

@@ -111,8 +111,9 @@ const TDesignInputRecord* DesignKey(std::string_view name) {
   return nullptr;
 }
 
-// A design value is read as the project reader reads it, but a value it would set aside
-// for the default is a fault of the row here: an inventory is typed, not saved.
+// A design value out of its bounds is clamped and said when the site is read, as a
+// project's is; one that does not read is a fault of the row here, where a project would
+// take the default: an inventory is typed, not saved.
 void CheckDesignValue(const TDesignInputRecord& record, const std::string& text) {
   TDesignInputs scratch;
   const TInputOutcome outcome = ParseDesignInput(scratch, record.input, text, 7);
@@ -125,11 +126,7 @@ void CheckDesignValue(const TDesignInputRecord& record, const std::string& text)
   } else if (outcome == TInputOutcome::NotANumber) {
     why = "'" + text + "' is not a valid floating point value";
   } else {
-    TInputRange range;
-    range.Lower = record.lower;
-    range.Upper = record.upper;
-    range.Decimals = DesignInputDecimals(record, 2);
-    why = text + " is outside " + RangeText(range);
+    return;  // out of its bounds
   }
   throw TSiteFault{std::string(record.key), why};
 }
