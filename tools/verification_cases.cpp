@@ -15,6 +15,7 @@
 #include "culverts/design_check.h"
 #include "culverts/inlet_control.h"
 #include "culverts/outlet_control.h"
+#include "culverts/performance_curve.h"
 #include "culverts/pipe_barrel.h"
 #include "foundation/input_slots.h"
 #include "foundation/structure.h"
@@ -47,6 +48,9 @@ constexpr std::string_view kIemiscCircle =
 constexpr std::string_view kHds5Overtopping =
     "FHWA, *Hydraulic Design of Highway Culverts*, HDS-5, 2nd ed. (FHWA-NHI-01-020, 2001), "
     "Chapter III, Example Problem #4";
+constexpr std::string_view kMethodCheck =
+    "Check of the method (no published value): where a steep barrel's control passes from "
+    "outlet to inlet, the two meet";
 constexpr std::string_view kHds5TwoBarrels =
     "FHWA, *Hydraulic Design of Highway Culverts*, HDS-5, 2nd ed. (FHWA-NHI-01-020, 2001), "
     "Chapter V, Example Problem, Figure V-19";
@@ -66,6 +70,8 @@ constexpr std::string_view kWhyNomograph = "read from a nomograph: 5 %";
 constexpr std::string_view kWhyEquation = "computed with an equation: 2 %";
 constexpr std::string_view kWhyCompanion = "companion value to its published figures: 0.5 %";
 constexpr std::string_view kWhyCurve = "coefficient read from a figure: 5 %";
+constexpr TTolerance kTableDigit{TTolerance::TKind::Absolute, 0.01};
+constexpr std::string_view kWhyTableDigit = "the last digit of a table at 2 decimals: 0.01 ft";
 
 
 TVerificationCase Case(std::string_view source, std::string inputs, std::string quantity,
@@ -255,6 +261,37 @@ void AddDesignCases(std::vector<TVerificationCase>& out) {
   }
 }
 
+// A steep box under a tailwater above critical depth, flows in steps of 1 cfs: at the last
+// flow whose backwater from the tailwater reaches the inlet, the outlet-control headwater
+// meets the inlet-control one, which governs from the next flow on.
+void AddMethodCases(std::vector<TVerificationCase>& out) {
+  TStructure box = DesignCulvert(TStructureKind::Box, TUnitSystem::English,
+                                 {{pipe::kManningN, 0.012},
+                                  {pipe::kEntranceLoss, 0.5},
+                                  {pipe::kLength, 50},
+                                  {pipe::kDownstreamInvert, 0},
+                                  {pipe::kUpstreamInvert, 0.25},
+                                  {pipe::kStartFlow, 70},
+                                  {pipe::kFlowIncrement, 1},
+                                  {pipe::kIncrements, 10},
+                                  {pipe::kStartTailwater, 2},
+                                  {pipe::kTailwaterIncrement, 0}});
+  box.Inputs[box::kSpan].Value = 7;
+  box.Inputs[box::kRise].Value = 7;
+  Box_HeadWater(box);
+  int last = 1;
+  while (last < 11 && box.Table[kColHWOutlet][last + 1] > 0) ++last;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "7 × 7 ft concrete box, chart 8 scale 1, n 0.012, ke 0.5, L 50 ft, S 0.005; TW 2 "
+                "ft; Q 70 to 80 cfs by 1 cfs, the backwater reaching the inlet up to %g cfs",
+                box.Table[kColFlowRate][last]);
+  out.push_back(Case(kMethodCheck, text,
+                     "outlet-control headwater at that flow (published: the inlet-control one)",
+                     "ft", box.Table[kColHWInlet][last], box.Table[kColHWOutlet][last],
+                     kTableDigit, kWhyTableDigit));
+}
+
 void AddChannelCases(std::vector<TVerificationCase>& out) {
   {
     constexpr TUnitSystem units = TUnitSystem::English;
@@ -316,6 +353,7 @@ std::vector<TVerificationCase> VerificationCases() {
   AddChannelCases(cases);
   AddCulvertCases(cases);
   AddDesignCases(cases);
+  AddMethodCases(cases);
   return cases;
 }
 
@@ -403,7 +441,19 @@ std::string VerificationDocument(const std::vector<TVerificationCase>& cases) {
       "- Tailwater from the channel: HDS-5 takes the tailwater as the normal depth in the "
       "downstream channel; the check computes it with the trapezoidal channel's normal depth "
       "at each row's total flow, here for the published channels of Chow's Example 6-2 and "
-      "rivr's metric trapezoid.\n";
+      "rivr's metric trapezoid.\n"
+      "- The steep box under a tailwater checks the method, not a publication: slope 0.005 "
+      "lies above the critical slope, and the 2 ft tailwater above critical depth. Up to "
+      "74 cfs the backwater from the tailwater reaches the inlet above critical depth and "
+      "outlet control takes HWo = depth at inlet + (1 + k)·V²/2g; at 75 cfs the profile "
+      "reaches critical depth inside the barrel, the flow jumps there and the inlet governs. "
+      "Both controls then estimate the same state, critical flow at the entrance, so they "
+      "must meet. With k = ke throughout, outlet control gave 2.59 ft at 73 cfs and 2.63 ft at "
+      "74 cfs against 2.38 ft under inlet control at 75 cfs: the governing headwater fell by "
+      "0.25 ft as the flow rose. Near critical depth k is now no larger than the entrance "
+      "loss the inlet-control equation implies there, returning to ke towards a full inlet: "
+      "outlet control gives 2.33 ft at 73 cfs and 2.36 ft at 74 cfs, the governing headwater "
+      "2.34, 2.36 and 2.38 ft at 73, 74 and 75 cfs.\n";
   doc +=
       "\n## Where the program's inlet coefficients differ from HDS-5 Table A.1\n\n"
       "The program keeps its own coefficient table (the chart and scale numbers of the culvert "

@@ -159,8 +159,8 @@ struct TCheck {
     state.belowInletForms = formHeadwater < least;
     const double hwi = InletHeadwaterFloor(formHeadwater, least);
     const OutletControlResult outlet =
-        c.box ? BoxOutletControl(scratch, k.elo, k.eli, c.slope, k.l, k.n, k.ke, k.d, k.b, tw, q)
-              : PipeOutletControl(scratch, k.elo, k.eli, c.slope, k.l, k.n, k.ke, k.d, tw, q);
+        c.box ? BoxOutletControl(scratch, k.elo, k.eli, c.slope, k.l, k.n, k.ke, k.d, k.b, tw, q, hwi)
+              : PipeOutletControl(scratch, k.elo, k.eli, c.slope, k.l, k.n, k.ke, k.d, tw, q, hwi);
     state.stepLimit = outlet.StepLimitReached;
     const double hwo = outlet.Headwater;
     const double yn = c.box ? BoxNormalDepth(scratch, k.d, k.b, c.slope, k.n, q)

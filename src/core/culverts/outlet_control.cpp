@@ -2,6 +2,7 @@
 // the first that applies gives the result.
 #include "culverts/outlet_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -39,6 +40,29 @@ double FullLengthFromOutlet(double tw, double d, double s, double sf, double l) 
   return x < l ? x : l;
 }
 
+// The entrance loss coefficient on a steep barrel (rise d) whose backwater profile from
+// the tailwater reaches the inlet part full at depthAtInlet, above critical depth. At
+// critical depth the entrance works as under inlet control, whose equation already holds
+// the entrance's losses: the coefficient there is no larger than that equation implies,
+// its headwater inletHeadwater over the critical energy dc + Hvc in critical velocity
+// heads, so the two controls meet where the profile reaches critical depth. It returns to
+// ke with the square of the depth's share of the way from dc to the crown: slowly near dc,
+// where the entrance still flows as at critical depth, and at the crown it is ke, so the
+// part-full heads meet the full barrel's.
+double SteepEntranceLoss(double ke, double inletHeadwater, const CriticalFlow& critical,
+                         double d, double depthAtInlet) {
+  const double dc = critical.Depth, hvc = critical.VelocityHead;
+  if (!(hvc > 0) || !(d > dc)) return ke;
+  const double atCritical = std::min(ke, std::max(0.0, (inletHeadwater - (dc + hvc)) / hvc));
+  const double towardsFull = std::clamp((depthAtInlet - dc) / (d - dc), 0.0, 1.0);
+  return atCritical + (ke - atCritical) * towardsFull * towardsFull;
+}
+
+// A steep barrel's profile from the tailwater that ends at critical depth dc, or steps past
+// it in one step to the normal depth below, has reached dc inside the barrel: the flow
+// jumps there and enters the barrel at dc.
+bool ReachesCriticalDepth(double depthAtInlet, double dc) { return depthAtInlet <= dc; }
+
 // The pipe's trace lines: label, then a real right-aligned in 15 with 4 decimals.
 struct OCTrace {
   bool on = DebugModuleOn(2, "PIPEOCHEADWATER");
@@ -56,11 +80,13 @@ struct OCTrace {
 
 OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, double s, double l,
                                       double n, double ke, double d, double tw, double q,
-                                      TDetailRow* detail) {
+                                      double inletHeadwater, TDetailRow* detail) {
   const OCTrace trace;
   const double twe = tw + elo;
   PipeBackwaterResult bw;  // PortionFull false, SumOfLength 0
   OutletControlResult result;
+  double& entranceLoss = result.EntranceLoss;  // of the heads at the inlet in the final step
+  entranceLoss = ke;
   double& hwo = result.Headwater;
   trace.Line(" --PipeOCHeadWater-->");
   trace.Value(" FLRate=", q);
@@ -105,7 +131,8 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
     const double fullLength = FullLengthFromOutlet(tw, d, s, sf, l);
     if (fullLength >= l) return fullBarrel(" Step 1", tw);
     const double yn = PipeNormalDepth(st, d, s, n, q);
-    const double dc = PipeCriticalDepth(st.Units, d, n, q).Depth;
+    const CriticalFlow critical = PipeCriticalDepth(st.Units, d, n, q);
+    const double dc = critical.Depth;
     trace.Line(" Step 1");
     trace.Value("   NormalDepth=", yn);
     trace.Value("   CriticalDepth=", dc);
@@ -113,10 +140,13 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
     bw = PipeBackwater(st.Units, 1, n, ke, d, l - fullLength, s, dc, yn, q, d, detail);
     if (detail) detail->FullFlag = 0.0;  // full only downstream of that point
     trace.Value("   DepthAtInlet=", bw.DepthAtInlet);
-    if (IsSteep(dc, yn, d) && bw.DepthAtInlet == dc) {  // supercritical at the inlet
-      result.DepthAtInlet = dc;
-      trace.Value("   OCHW=", 0);
-      return result;
+    if (IsSteep(dc, yn, d)) {
+      if (ReachesCriticalDepth(bw.DepthAtInlet, dc)) {  // supercritical at the inlet
+        result.DepthAtInlet = dc;
+        trace.Value("   OCHW=", 0);
+        return result;
+      }
+      entranceLoss = SteepEntranceLoss(ke, inletHeadwater, critical, d, bw.DepthAtInlet);
     }
   } else if (std::fabs(s) < kHorizontal) {
     // Step 2: horizontal barrel; normal depth is taken as the diameter.
@@ -151,11 +181,12 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
         bw = PipeBackwater(st.Units, 1, n, ke, d, l, s, dc, yn, q, tw, detail);
         trace.Value("   DepthAtOutlet=", tw);
         trace.Value("   DepthAtInlet=", bw.DepthAtInlet);
-        if (bw.DepthAtInlet == dc) {  // the profile ends at critical depth: inlet control decides
+        if (ReachesCriticalDepth(bw.DepthAtInlet, dc)) {  // inlet control decides
           result.DepthAtInlet = dc;
           trace.Value("   OCHW=", 0);
           return result;
         }
+        entranceLoss = SteepEntranceLoss(ke, inletHeadwater, critical, d, bw.DepthAtInlet);
       } else {
         result.DepthAtInlet = dc;
         trace.Value("   DepthAtOutlet=", tw);
@@ -207,7 +238,7 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
     const double a = PipeArea(d, bw.DepthAtInlet);
     const double v = a > 0 ? q / a : 0;
     const double hv = Sqr(v) / TwoG(st.Units);
-    hwo = bw.DepthAtInlet + (1 + ke) * hv;
+    hwo = bw.DepthAtInlet + (1 + entranceLoss) * hv;
     trace.Text("     PartFull=", TraceBool(bw.PortionFull));
     trace.Value("     DepthAtInlet=", bw.DepthAtInlet);
   }
@@ -217,11 +248,13 @@ OutletControlResult PipeOutletControl(TStructure& st, double elo, double eli, do
 
 OutletControlResult BoxOutletControl(TStructure& st, double elo, double eli, double s, double l,
                                      double n, double ke, double rise, double span, double tw,
-                                     double q) {
+                                     double q, double inletHeadwater) {
   const double d = rise;
   const double twe = tw + elo;
   PipeBackwaterResult bw;  // PortionFull false, SumOfLength 0
   OutletControlResult result;
+  double& entranceLoss = result.EntranceLoss;  // of the heads at the inlet in the final step
+  entranceLoss = ke;
 
   // Step 0: no flow.
   if (std::fabs(q) < kNoFlow) {
@@ -246,11 +279,15 @@ OutletControlResult BoxOutletControl(TStructure& st, double elo, double eli, dou
     const double fullLength = FullLengthFromOutlet(tw, d, s, sf, l);
     if (fullLength >= l) return fullBarrel(tw);
     const double yn = BoxNormalDepth(st, d, span, s, n, q);
-    const double dc = BoxCriticalDepth(st.Units, d, span, n, q).Depth;
+    const CriticalFlow critical = BoxCriticalDepth(st.Units, d, span, n, q);
+    const double dc = critical.Depth;
     bw = BoxBackwater(st.Units, 1, n, ke, d, span, l - fullLength, s, dc, yn, q, d);
-    if (IsSteep(dc, yn, d) && bw.DepthAtInlet == dc) {  // supercritical at the inlet
-      result.DepthAtInlet = dc;
-      return result;
+    if (IsSteep(dc, yn, d)) {
+      if (ReachesCriticalDepth(bw.DepthAtInlet, dc)) {  // supercritical at the inlet
+        result.DepthAtInlet = dc;
+        return result;
+      }
+      entranceLoss = SteepEntranceLoss(ke, inletHeadwater, critical, d, bw.DepthAtInlet);
     }
   } else if (std::fabs(s) < kHorizontal) {
     // Step 2: horizontal barrel; normal depth is taken as the rise.
@@ -263,12 +300,14 @@ OutletControlResult BoxOutletControl(TStructure& st, double elo, double eli, dou
   } else {
     // Step 3: sloping barrel.
     const double yn = BoxNormalDepth(st, d, span, s, n, q);
-    const double dc = BoxCriticalDepth(st.Units, d, span, n, q).Depth;
+    const CriticalFlow critical = BoxCriticalDepth(st.Units, d, span, n, q);
+    const double dc = critical.Depth;
     if (IsSteep(dc, yn, d)) {
       result.DepthAtInlet = dc;
       if (tw <= dc) return result;
       bw = BoxBackwater(st.Units, 1, n, ke, d, span, l, s, dc, yn, q, tw);
-      if (bw.DepthAtInlet == dc) return result;  // the profile ends at critical depth
+      if (ReachesCriticalDepth(bw.DepthAtInlet, dc)) return result;
+      entranceLoss = SteepEntranceLoss(ke, inletHeadwater, critical, d, bw.DepthAtInlet);
     } else if (tw > yn) {
       bw = BoxBackwater(st.Units, 1, n, ke, d, span, l, s, dc, yn, q, tw);  // mild, case 1
     } else if (yn < d && std::fabs(yn - tw) <= kUniformFlowTolerance) {
@@ -288,18 +327,18 @@ OutletControlResult BoxOutletControl(TStructure& st, double elo, double eli, dou
   }
   const double v = q / BoxArea(d, span, bw.DepthAtInlet);
   const double hv = Sqr(v) / TwoG(st.Units);
-  result.Headwater = bw.DepthAtInlet + (1 + ke) * hv;
+  result.Headwater = bw.DepthAtInlet + (1 + entranceLoss) * hv;
   return result;
 }
 
 double PipeOCHeadWater(TStructure& st, double elo, double eli, double s, double l, double n,
                        double ke, double d, double tw, double q, TDetailRow* detail) {
-  return PipeOutletControl(st, elo, eli, s, l, n, ke, d, tw, q, detail).Headwater;
+  return PipeOutletControl(st, elo, eli, s, l, n, ke, d, tw, q, kNoInletEquation, detail).Headwater;
 }
 
 double BoxOCHeadWater(TStructure& st, double elo, double eli, double s, double l, double n,
                       double ke, double rise, double span, double tw, double q) {
-  return BoxOutletControl(st, elo, eli, s, l, n, ke, rise, span, tw, q).Headwater;
+  return BoxOutletControl(st, elo, eli, s, l, n, ke, rise, span, tw, q, kNoInletEquation).Headwater;
 }
 
 }  // namespace zvr

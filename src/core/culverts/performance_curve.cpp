@@ -181,7 +181,7 @@ void Pipe_HeadWater(TStructure& s) {
       hwi = notes.InletHeadwater(s, hwi, dc + critical.VelocityHead);
       TraceStep("  IC HeadWater");
       const OutletControlResult outlet =
-          PipeOutletControl(s, elo, eli, slope, l, n, ke, d, tw, q, row);
+          PipeOutletControl(s, elo, eli, slope, l, n, ke, d, tw, q, hwi, row);
       double hwo = outlet.Headwater;
       if (outlet.StepLimitReached) WarnProfileStepLimit(s, i);
       TraceStep("  OC HeadWater");
@@ -251,7 +251,7 @@ void Box_HeadWater(TStructure& s) {
       double hwi = BoxICHeadWater(s.Units, chart, scale, critical.VelocityHead, dc, d, b, slope, q);
       hwi = notes.InletHeadwater(s, hwi, BoxLeastEnergy(s.Units, d, b, q, critical));
       const OutletControlResult outlet =
-          BoxOutletControl(s, elo, eli, slope, l, n, ke, d, b, tw, q);
+          BoxOutletControl(s, elo, eli, slope, l, n, ke, d, b, tw, q, hwi);
       double hwo = outlet.Headwater;
       if (outlet.StepLimitReached) WarnProfileStepLimit(s, i);
       if (DebugOn(0)) {  // debug mode shows elevations

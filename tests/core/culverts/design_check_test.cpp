@@ -70,32 +70,41 @@ bool HasNote(const TStructure& s, const std::string& start) {
                      [&](const std::string& note) { return note.starts_with(start); });
 }
 
-// Culverts of the cases: the field sets' defaults (a steep barrel of slope 0.05), and the
-// same barrel laid mild (upstream invert 0.2 ft over 200 ft) with a higher tailwater.
+// Culverts of the cases: the field sets' defaults (a steep barrel of slope 0.05), the
+// same barrel laid mild (upstream invert 0.2 ft over 200 ft) with a higher tailwater, and
+// a short barrel steep at slope 0.005 (0.25 ft over 50 ft) under a fixed tailwater of 2 ft,
+// above critical depth at the flows where the backwater from it stops reaching the inlet.
+enum class Lay { Steep, Mild, SteepUnderTailwater };
 struct Case {
   const char* name;
   TStructureKind kind;
-  bool mild;
+  Lay lay;
   bool metric;
 };
 const Case kCases[] = {
-    {"pipe steep", TStructureKind::Pipe, false, false},
-    {"pipe mild", TStructureKind::Pipe, true, false},
-    {"pipe steep metric", TStructureKind::Pipe, false, true},
-    {"box steep", TStructureKind::Box, false, false},
-    {"box mild", TStructureKind::Box, true, false},
-    {"box mild metric", TStructureKind::Box, true, true},
+    {"pipe steep", TStructureKind::Pipe, Lay::Steep, false},
+    {"pipe mild", TStructureKind::Pipe, Lay::Mild, false},
+    {"pipe steep metric", TStructureKind::Pipe, Lay::Steep, true},
+    {"box steep", TStructureKind::Box, Lay::Steep, false},
+    {"box mild", TStructureKind::Box, Lay::Mild, false},
+    {"box mild metric", TStructureKind::Box, Lay::Mild, true},
+    {"box steep under a tailwater", TStructureKind::Box, Lay::SteepUnderTailwater, false},
 };
 
 class DesignCaseTest : public DesignCheckTest {
  protected:
   TStructure Make(const Case& c) {
-    if (c.metric) UseMetric();
+    units = c.metric ? TUnitSystem::Metric : TUnitSystem::English;
     TStructure s = Culvert(c.kind);
-    if (c.mild) {
-      const double foot = c.metric ? 0.3048 : 1.0;
+    const double foot = c.metric ? 0.3048 : 1.0;
+    if (c.lay == Lay::Mild) {
       UpstreamInvert(s, c.kind) = 0.2 * foot;
       StartTailwater(s, c.kind) = 0.5 * foot;
+    } else if (c.lay == Lay::SteepUnderTailwater) {
+      Input(s, Slot(c.kind, pipe::kLength, box::kLength)) = 50 * foot;
+      UpstreamInvert(s, c.kind) = 0.25 * foot;
+      StartTailwater(s, c.kind) = 2 * foot;
+      TailwaterIncrement(s, c.kind) = 0;
     }
     return s;
   }
@@ -273,34 +282,38 @@ TEST_F(DesignCaseTest, TheHeadwaterDoesNotFallAsTheFlowRises) {
   }
 }
 
-TEST_F(DesignCheckTest, KnownLimitationSteepBoxHeadwaterFallsWhereControlPasses) {
-  // KNOWN LIMITATION of the performance curve, carried into the check unchanged: on a
-  // hydraulically steep box (slope 0.005, normal depth below critical) under a tailwater
-  // above critical depth, the curve's outlet-control headwater drops from the backwater
-  // level to 0 between 73 and 77 cfs (the hydraulic jump in the barrel is not traced), so
-  // the governing headwater falls as the flow rises and the control passes from outlet to
-  // inlet. The check's rows are the curve's own.
+TEST_F(DesignCheckTest, SteepBoxHeadwaterDoesNotFallWhereControlPasses) {
+  // A hydraulically steep box (7 x 7 ft, slope 0.005 over 50 ft, normal depth below
+  // critical) under a tailwater of 2 ft, above critical depth: up to 74 cfs the backwater
+  // from the tailwater reaches the inlet; at 75 cfs it reaches critical depth inside the
+  // barrel, the flow jumps there, and outlet control gives no headwater. The two controls
+  // meet where the profile stops reaching the inlet, within 0.01 ft (the last digit the
+  // table shows), so the governing headwater rises with the flow as the control passes
+  // from outlet to inlet. The check's rows are the curve's own.
   TStructure s = Box();
   Input(s, box::kLength) = 50;
   Input(s, box::kDownstreamInvert) = 0;
   Input(s, box::kUpstreamInvert) = 0.25;
-  Input(s, box::kStartFlow) = 73;
-  Input(s, box::kFlowIncrement) = 4;
-  Input(s, box::kIncrements) = 1;
+  Input(s, box::kStartFlow) = 70;
+  Input(s, box::kFlowIncrement) = 1;
+  Input(s, box::kIncrements) = 5;
   Input(s, box::kStartTailwater) = 2;
   Input(s, box::kTailwaterIncrement) = 0;
   TStructure curve = s;
   Box_HeadWater(curve);
   const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, TStructureKind::Box, {});
-  ASSERT_EQ(rows.size(), 2u);
-  for (std::size_t i = 1; i <= 2; ++i)
+  ASSERT_EQ(rows.size(), 6u);
+  for (std::size_t i = 1; i <= rows.size(); ++i)
     EXPECT_EQ(rows[i - 1].Headwater,
               std::max(curve.Table[kColHWInlet][i], curve.Table[kColHWOutlet][i]))
         << i;
-  EXPECT_EQ(rows[0].Control, TDesignControl::Outlet);
-  EXPECT_EQ(rows[1].Control, TDesignControl::Inlet);
-  EXPECT_EQ(curve.Table[kColHWOutlet][2], 0.0);
-  EXPECT_LT(rows[1].Headwater, rows[0].Headwater);
+  EXPECT_EQ(rows.front().Control, TDesignControl::Outlet);
+  EXPECT_EQ(rows.back().Control, TDesignControl::Inlet);
+  EXPECT_EQ(curve.Table[kColHWOutlet][6], 0.0);
+  EXPECT_GT(curve.Table[kColHWOutlet][5], 0.0);
+  EXPECT_NEAR(curve.Table[kColHWOutlet][5], curve.Table[kColHWInlet][5], 0.01);
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    EXPECT_GE(rows[i].Headwater, rows[i - 1].Headwater) << "flow " << rows[i].TotalFlow;
 }
 
 TEST_F(DesignCheckTest, TheRoadLowersTheHeadwaterItPasses) {

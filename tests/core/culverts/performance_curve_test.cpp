@@ -7,6 +7,8 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "culverts/box_barrel.h"
 #include "culverts/culvert_layout.h"
@@ -472,6 +474,87 @@ TEST_F(PerformanceCurveTest, OutletControlRisesWithTheFlowAtAFixedTailwater) {
     }
   }
   EXPECT_GT(pairs, 10000);
+}
+
+TEST_F(PerformanceCurveTest, TheGoverningHeadwaterOfASteepBarrelRisesWithTheFlow) {
+  // Steep barrels (normal depth below critical depth) at fixed tailwaters from none to
+  // above the crown, flows in 2,000 fine steps: the governing headwater, the larger of
+  // inlet and outlet control, never falls between two steep rows, also where a backwater
+  // profile from the tailwater stops reaching the inlet and the control passes from outlet
+  // to inlet; and it does not jump, there or where the barrel comes to flow full at the
+  // inlet: no step rises by more than twice the larger rise of the steps beside it. The profile's finite depth steps leave wiggles of some 1E-5 (ft or
+  // m) in the outlet-control headwater near critical depth: 1E-4, a tenth of the last digit
+  // a table shows at 3 decimals, allows for them and nothing more.
+  struct Setup {
+    const char* name;
+    bool box, metric;
+    double rise, span, length, slope, ke, maxFlow;  // ft, cfs or m, cu m/s
+  } const setups[] = {
+      {"7 x 7 box, slope 0.005", true, false, 7, 7, 50, 0.005, 0.5, 600},
+      {"4 x 4 box, slope 0.02, ke 0.9", true, false, 4, 4, 100, 0.02, 0.9, 300},
+      {"10 x 6 box, slope 0.01", true, false, 6, 10, 80, 0.01, 0.2, 800},
+      {"2 x 2 m box, slope 0.01", true, true, 2, 2, 30, 0.01, 0.5, 30},
+      {"4 ft pipe, slope 0.02", false, false, 4, 0, 100, 0.02, 0.5, 100},
+      {"3 ft pipe, slope 0.05, ke 0.9", false, false, 3, 0, 60, 0.05, 0.9, 80},
+      {"1.2 m pipe, slope 0.03", false, true, 1.2, 0, 40, 0.03, 0.5, 4},
+  };
+  constexpr double kRounding = 1e-4;
+  constexpr int kRows = 2000;
+  for (const Setup& setup : setups) {
+    units = setup.metric ? TUnitSystem::Metric : TUnitSystem::English;
+    const TStructureKind kind = setup.box ? TStructureKind::Box : TStructureKind::Pipe;
+    for (double twShare : {0.0, 0.3, 0.6, 0.9, 1.0, 1.1, 1.3, 1.6}) {
+      SCOPED_TRACE(std::string(setup.name) + ", tailwater " + std::to_string(twShare) + " x rise");
+      TStructure s = setup.box ? Box() : Pipe();
+      auto in = [&](int pipeSlot) -> double& { return s.Inputs[CulvertSlot(kind, pipeSlot)].Value; };
+      if (setup.box) {
+        s.Inputs[box::kRise].Value = setup.rise;
+        s.Inputs[box::kSpan].Value = setup.span;
+      } else {
+        s.Inputs[pipe::kDiameter].Value = setup.rise;
+      }
+      in(pipe::kEntranceLoss) = setup.ke;
+      in(pipe::kLength) = setup.length;
+      in(pipe::kDownstreamInvert) = 0;
+      in(pipe::kUpstreamInvert) = setup.slope * setup.length;
+      in(pipe::kStartTailwater) = twShare * setup.rise;
+      in(pipe::kTailwaterIncrement) = 0;
+      const double dq = setup.maxFlow / kRows;
+      in(pipe::kFlowIncrement) = dq;
+      in(pipe::kIncrements) = 99;
+      // The governing headwater, its control and whether the barrel is steep, row by row.
+      std::vector<double> flow, governing;
+      std::vector<bool> inlet, steep;
+      for (int first = 1; first <= kRows; first += 100) {
+        in(pipe::kStartFlow) = first * dq;
+        TStructure curve = s;
+        if (setup.box)
+          Box_HeadWater(curve);
+        else
+          Pipe_HeadWater(curve);
+        ASSERT_TRUE(curve.ComputationNotes.empty() || curve.ComputationNotes == kBelowInletForms)
+            << curve.ComputationNotes.front();
+        for (int i = 1; i <= 100; ++i) {
+          const double hwi = curve.Table[kColHWInlet][i], hwo = curve.Table[kColHWOutlet][i];
+          const double yn = curve.Table[kColNormalDepth][i], dc = curve.Table[kColCriticalDepth][i];
+          flow.push_back(curve.Table[kColFlowRate][i]);
+          governing.push_back(std::max(hwi, hwo));
+          inlet.push_back(hwi > hwo);
+          steep.push_back(dc >= yn && yn < setup.rise);
+        }
+      }
+      const auto steepRows = std::count(steep.begin(), steep.end(), true);
+      EXPECT_GT(steepRows, kRows * 8 / 10);
+      const auto rise = [&](std::size_t i) { return governing[i] - governing[i - 1]; };
+      for (std::size_t i = 1; i < governing.size(); ++i) {
+        if (!steep[i] || !steep[i - 1]) continue;
+        EXPECT_GE(rise(i), -kRounding) << "flow " << flow[i];
+        if (i < 2 || i + 1 >= governing.size() || !steep[i - 2] || !steep[i + 1]) continue;
+        EXPECT_LE(rise(i), 2 * std::max(rise(i - 1), rise(i + 1)) + kRounding)
+            << "flow " << flow[i] << (inlet[i] == inlet[i - 1] ? "" : ", where the control changes");
+      }
+    }
+  }
 }
 
 TEST_F(PerformanceCurveTest, RunsAreIndependentOfEachOther) {

@@ -115,7 +115,8 @@ class CulvertPropertiesTest : public CulvertTest {
   static double Rise(const TCulvert& c) {
     return c.values[c.kind == TStructureKind::Pipe ? pipe::kDiameter : box::kRise];
   }
-  // Outlet control of row i as the table computed it, with the depth at the inlet.
+  // Outlet control of row i as the table computed it, from the row's inlet-control
+  // headwater, with the depth at the inlet.
   static OutletControlResult OutletControl(const TCulvert& c, TStructure& s, int i) {
     const double l = c.values[Slot(c, pipe::kLength)];
     const double elo = c.values[Slot(c, pipe::kDownstreamInvert)];
@@ -123,18 +124,19 @@ class CulvertPropertiesTest : public CulvertTest {
     const double n = c.values[Slot(c, pipe::kManningN)], ke = c.values[Slot(c, pipe::kEntranceLoss)];
     const double slope = (eli - elo) / l;
     const double q = s.Table[kColFlowRate][i], tw = s.Table[kColTailwater][i];
+    const double hwi = s.Table[kColHWInlet][i];
     if (c.kind == TStructureKind::Pipe)
-      return PipeOutletControl(s, elo, eli, slope, l, n, ke, Rise(c), tw, q);
-    return BoxOutletControl(s, elo, eli, slope, l, n, ke, Rise(c), c.values[box::kSpan], tw, q);
+      return PipeOutletControl(s, elo, eli, slope, l, n, ke, Rise(c), tw, q, hwi);
+    return BoxOutletControl(s, elo, eli, slope, l, n, ke, Rise(c), c.values[box::kSpan], tw, q, hwi);
   }
   // The energy at the inlet above its invert of row i: the outlet-control headwater less
-  // the entrance loss ke·V²/2g, V at the depth at the inlet.
+  // the entrance loss k·V²/2g, V at the depth at the inlet, k the coefficient it took.
   static double InletEnergy(const TCulvert& c, TStructure& s, int i) {
     const OutletControlResult oc = OutletControl(c, s, i);
     const double d = Rise(c), y = oc.DepthAtInlet;
     const double area = c.kind == TStructureKind::Pipe ? PipeArea(d, y) : BoxArea(d, c.values[box::kSpan], y);
     const double v = s.Table[kColFlowRate][i] / area;
-    return oc.Headwater - c.values[Slot(c, pipe::kEntranceLoss)] * v * v / TwoG(s.Units);
+    return oc.Headwater - oc.EntranceLoss * v * v / TwoG(s.Units);
   }
   // The slope term of the inlet-control forms is -Ks·S: with Ks < 0 (the mitered pipe
   // entrance) the inlet headwater falls as the slope flattens, which a longer barrel between
