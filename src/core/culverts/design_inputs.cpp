@@ -136,7 +136,10 @@ void ConvertDesignInputs(TDesignInputs& inputs, TUnitSystem from, TUnitSystem to
     if (record.unit == TDesignUnit::None) continue;
     const std::optional<double> value = DesignValue(inputs, record.input);
     if (!value) continue;
-    SetDesignValue(inputs, record.input, ConvertDesignValue(record.unit, *value, from, to));
+    // The bounds are the same figures in both systems: a value converted past one is
+    // brought back to it, as an input's is on a change of units.
+    const double converted = ConvertDesignValue(record.unit, *value, from, to);
+    SetDesignValue(inputs, record.input, std::clamp(converted, record.lower, record.upper));
   }
 }
 

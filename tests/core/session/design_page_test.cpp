@@ -147,6 +147,23 @@ TEST_F(DesignPageTest, DesignKeysSurviveSaveAndReopenInEitherUnitSystem) {
   EXPECT_EQ(english.Design.InletCoefficients, TInletCoefficientSource::Hds5Of2012);
 }
 
+// A change of units keeps the design values within their bounds, which are the same
+// figures in both systems: a design flow at its lower bound of 0.001 cfs would be 2.8E-5
+// cu m/s, and a weir coefficient of 10 ft^0.5/s is 5.52 m^0.5/s, which goes back as it was.
+TEST_F(DesignPageTest, AChangeOfUnitsKeepsTheDesignValuesWithinTheirBounds) {
+  TSession session;
+  Start(session, TUnitSystem::English);
+  ASSERT_EQ(SetDesignInput(session, TDesignInput::DesignFlow, "0.001"), TInputOutcome::Stored);
+  ASSERT_EQ(SetDesignInput(session, TDesignInput::WeirCoefficient, "10"), TInputOutcome::Stored);
+  SetUnitsAndDecimals(session, TUnitSystem::Metric, 3);
+  ASSERT_TRUE(session.Design.DesignFlow.has_value());
+  EXPECT_EQ(*session.Design.DesignFlow, 0.001);
+  EXPECT_NEAR(session.Design.WeirCoefficient, 10 * std::sqrt(0.3048), 1e-12);
+  SetUnitsAndDecimals(session, TUnitSystem::English, 3);
+  EXPECT_NEAR(session.Design.WeirCoefficient, 10, 1e-12);
+  EXPECT_NEAR(*session.Design.DesignFlow, 0.001 / std::pow(0.3048, 3), 1e-8);  // 0.0353 cfs
+}
+
 // A design value the file holds outside its record's bounds is clamped into them (a count
 // then cut to its whole part, as the culvert's counts are), one that does not convert takes
 // its default, and each says one line that names the file, the section and the key. An
