@@ -146,6 +146,7 @@ TSectionRead Activated(TSession& session, const TSectionRead& read, const TIniFi
   }
   if (!IsChannel(session.Kind)) {
     session.DesignRows.clear();
+    session.Sizing.reset();
     ReadDesignData(session, project != nullptr ? *project : TIniFile{});
     const int method = project == nullptr ? -1 : SectionPage(*project, session.Kind, -1);
     if (read.Outcome == TSectionOutcome::Read && (method == kPerformancePage || method == kDesignPage))
@@ -319,6 +320,7 @@ void SetUnitsAndDecimals(TSession& session, TUnitSystem units, int decimals) {
 void ResetSession(TSession& session) {
   session.Solve = {};
   session.Design = {};
+  session.Sizing.reset();
   ResetStructureData(session.Record, session.Kind, LayoutPage(session));
   if (OnDesignPage(session)) ComputePage(session);
   Notify(session, {{}, true, true});

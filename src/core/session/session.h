@@ -188,9 +188,9 @@ TCulvertCapacity SessionCapacity(const TSession& session);
 // design report; a sizing that throws leaves none kept. No change notice: no input moves.
 const TCulvertSizing& SizeSessionCulvert(TSession& session, const TSizingLimits& limits);
 
-// The kept sizing while the session's inputs are those it was made with (any input typed,
-// read, reset or converted since ends it; a size put in by UseSize does not, as the same
-// search then gives the same sizes), else nullptr.
+// The kept sizing while the session's inputs are those it was made with, else nullptr. A
+// start, an activation and a reset drop it, and any input typed, read or converted since
+// ends it; a size put in by UseSize does not, as the same search then gives the same sizes.
 const TSizingRun* ValidSizing(const TSession& session);
 
 // "Use this size": a sizing candidate's span and rise (or diameter) stored in the culvert's

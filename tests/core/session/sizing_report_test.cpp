@@ -173,6 +173,14 @@ TEST_F(SizingReportTest, TheSizingStandsUntilAnInputChanges) {
        [](TSession& s) { SetUnitsAndDecimals(s, TUnitSystem::Metric, s.Record.DecimalPlaces); },
        false},
       {"a reset", [](TSession& s) { ResetSession(s); }, false},
+      // Another project, though its inputs are the same.
+      {"the project read again",
+       [this](TSession& s) {
+         const std::string path = Path("same.ZVR");
+         WriteSessionData(s, path);
+         ActivateSession(s, path);
+       },
+       false},
       {"another tailwater channel",
        [](TSession& s) {
          TStructure channel = s.DesignChannel;
