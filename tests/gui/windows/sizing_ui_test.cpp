@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "culverts/culvert_sizing.h"
+#include "culverts/design_report.h"
 #include "foundation/errors.h"
 #include "foundation/input_slots.h"
 #include "foundation/text.h"
@@ -13,6 +14,7 @@
 #include "session/session.h"
 #include "support/ui_fixture.h"
 #include "windows/culvert_form.h"
+#include "windows/sketch_pane.h"
 #include "windows/sizing_dialogs.h"
 
 using namespace zvr;
@@ -86,12 +88,12 @@ void CoreSession(TSession& s, TStructureKind kind,
   Compute(s, kDesignPage);
 }
 
-// An allowable headwater the culvert as it stands just meets at its largest flow: a
-// standard size at or below it passes.
-std::string AllowableOfDefaults(TStructureKind kind) {
+// An allowable headwater margin above the one of the culvert as it stands at its largest
+// flow: a standard size at or below it passes.
+std::string AllowableOfDefaults(TStructureKind kind, double margin = 0.01) {
   TSession s;
   CoreSession(s, kind, {});
-  return FormatFixed(s.DesignRows.back().HeadwaterElevation + 0.01, 2);
+  return FormatFixed(s.DesignRows.back().HeadwaterElevation + margin, 2);
 }
 
 // The dialog shown and active, as it is when it opens in front of the window.
@@ -108,18 +110,21 @@ class SizingWindowTest : public QObject {
 
  private slots:
 
-  // The capacity dialog shows the core's capacity table and notes; without a limit, the
-  // core's sentence and no table.
+  // The capacity dialog shows the core's capacity table and notes; where the core
+  // cannot compute one (no limit, a crest under the invert), its sentence and no table.
   void capacityShowsTheCoresTable_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("crest");  // the road crest typed, empty: none
-    QTest::newRow("pipe, road crest") << int(TStructureKind::Pipe) << "14";
-    QTest::newRow("box, road crest") << int(TStructureKind::Box) << "12";
-    QTest::newRow("pipe, no limit") << int(TStructureKind::Pipe) << "";
+    QTest::addColumn<bool>("computed");
+    QTest::newRow("pipe, road crest") << int(TStructureKind::Pipe) << "14" << true;
+    QTest::newRow("box, road crest") << int(TStructureKind::Box) << "12" << true;
+    QTest::newRow("pipe, crest under the invert") << int(TStructureKind::Pipe) << "1" << false;
+    QTest::newRow("pipe, no limit") << int(TStructureKind::Pipe) << "" << false;
   }
   void capacityShowsTheCoresTable() {
     QFETCH(int, kind);
     QFETCH(QString, crest);
+    QFETCH(bool, computed);
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
     TCulvertForm& form = DesignPage(main, TStructureKind(kind));
@@ -133,24 +138,24 @@ class SizingWindowTest : public QObject {
                     ? std::vector<std::pair<TDesignInput, std::string>>{}
                     : std::vector<std::pair<TDesignInput, std::string>>{
                           {TDesignInput::RoadCrestElevation, crest.toStdString()}});
+    std::optional<TPageTable> expected;
+    QString sentence;
+    try {
+      expected = CapacityTable(core.Record, SessionCapacity(core));
+    } catch (const ZvrError& error) {
+      sentence = QStringLiteral("The capacity cannot be computed: %1.").arg(error.what());
+    }
+    QCOMPARE(expected.has_value(), computed);
     const TCoreTablePane& pane = dialog.Pane();
-    if (crest.isEmpty()) {
-      QString sentence;
-      try {
-        SessionCapacity(core);
-        QFAIL("the core computed a capacity without a limit");
-      } catch (const ZvrError& error) {
-        sentence = QStringLiteral("The capacity cannot be computed: %1.").arg(error.what());
-      }
+    if (!expected) {
       QVERIFY(pane.Message().isVisibleTo(&dialog));
       QCOMPARE(pane.Message().text(), sentence);
       QCOMPARE(pane.Cells().rowCount(), 0);
     } else {
-      const TPageTable expected = CapacityTable(core.Record, SessionCapacity(core));
       QVERIFY(!pane.Message().isVisibleTo(&dialog));
-      QCOMPARE(Shown(pane.Cells()), Expected(expected));
+      QCOMPARE(Shown(pane.Cells()), Expected(*expected));
       QCOMPARE(pane.Cells().index(0, 1).data().toString(), QStringLiteral("road crest"));
-      QCOMPARE(pane.Notes().text(), Notes(expected.notes));
+      QCOMPARE(pane.Notes().text(), Notes(expected->notes));
     }
     dialog.reject();
     QTRY_VERIFY(form.CapacityDialog() == nullptr);
@@ -236,8 +241,10 @@ class SizingWindowTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
     TCulvertForm& form = DesignPage(main, TStructureKind(kind));
-    const std::string allowable = AllowableOfDefaults(TStructureKind(kind));
+    // Below the defaults' headwater: another size than theirs is chosen.
+    const std::string allowable = AllowableOfDefaults(TStructureKind(kind), -1.0);
     TypeAndTab(Field(form, TDesignInput::AllowableHeadwater), QString::fromStdString(allowable));
+    const TSketch before = form.SketchPane(kDesignPage)->Sketch();
     Click(form.SizeButton());
     QVERIFY(Active(form.SizingDialog()));
     TSizingDialog& dialog = *form.SizingDialog();
@@ -252,6 +259,8 @@ class SizingWindowTest : public QObject {
     const TCulvertSizing sizing = SizeSessionCulvert(core, {std::nullopt, 3});
     QVERIFY(sizing.Chosen.has_value());
     const TSizeCandidate& chosen = sizing.Candidates[*sizing.Chosen];
+    const int riseSlot = box ? box::kRise : pipe::kDiameter;
+    QVERIFY(chosen.Rise != core.Record.Inputs[riseSlot].Value || chosen.Barrels != 1);
     UseSize(core, chosen);
     const TStructure& s = main.Structure();
     QCOMPARE(s.Inputs[box ? box::kRise : pipe::kDiameter].Value, chosen.Rise);
@@ -260,6 +269,17 @@ class SizingWindowTest : public QObject {
     QCOMPARE(Field(form, TDesignInput::Barrels)->text(), QString::number(chosen.Barrels));
     QCOMPARE(Shown(*form.DesignTable().model()), Expected(Table(core)));
     QVERIFY(!s.RecomputeNeeded);
+    // The sketch draws the size used, with the water of the design row selected.
+    std::vector<TDesignRow> computed;
+    for (const TDesignRow& row : core.DesignRows)
+      if (row.Computed) computed.push_back(row);
+    const QModelIndex current = form.DesignTable().currentIndex();
+    const std::size_t row = current.isValid() ? std::size_t(current.row()) : 0;
+    QVERIFY(row < computed.size());
+    const TSketch sketch = form.SketchPane(kDesignPage)->Sketch();
+    QVERIFY(sketch == CulvertSketch(core.Record, core.Kind, DesignRowWater(computed[row]),
+                                    {core.Design.RoadCrestElevation, core.Design.AllowableHeadwater}));
+    QVERIFY(!(sketch == before));
     // The design report ends with the sizing the size came from.
     const std::vector<std::string> report = Report(main.Session(), kDesignPage).Lines;
     QCOMPARE(report, Report(core, kDesignPage).Lines);
@@ -269,7 +289,6 @@ class SizingWindowTest : public QObject {
     QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {},
                       form.TabSet().tabRect(kPerformancePage).center());
     QApplication::processEvents();
-    const int riseSlot = box ? box::kRise : pipe::kDiameter;
     const TEntryField* riseField = form.Field(kPerformancePage, riseSlot);
     QCOMPARE(riseField->text(), QString::fromStdString(FormatFixed(chosen.Rise, riseField->Decimals())));
 
@@ -284,7 +303,7 @@ class SizingWindowTest : public QObject {
   }
 
   // Without an allowable headwater the core cannot size: its sentence, no table, and
-  // nothing to use.
+  // nothing to use; the dialog stays open.
   void aSizingThatCannotBeMadeShowsTheCoresSentence() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
@@ -292,7 +311,9 @@ class SizingWindowTest : public QObject {
     Click(form.SizeButton());
     QVERIFY(Active(form.SizingDialog()));
     TSizingDialog& dialog = *form.SizingDialog();
-    Click(dialog.SizeButton());
+    // Enter in the dialog is its default button's: Size.
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QApplication::processEvents();
     TSession core;
     CoreSession(core, TStructureKind::Pipe, {});
     QString sentence;
@@ -307,6 +328,7 @@ class SizingWindowTest : public QObject {
     QCOMPARE(dialog.Pane().Cells().rowCount(), 0);
     QVERIFY(!dialog.UseButton().isEnabled());
     QVERIFY(ValidSizing(main.Session()) == nullptr);
+    QVERIFY(dialog.isVisible());
   }
 };
 
