@@ -62,10 +62,13 @@ TEST_F(SizingReportTest, TheSectionFollowsTheResultsWithTheSizingsValues) {
     TUnitSystem units;
     double rise;  // of the allowable headwater above the upstream invert, ft or m
     TSizingLimits limits;
+    bool channel = false;  // the tailwater from the channel, not the series
   } cases[] = {
       {"pipe, up to 3 barrels", TStructureKind::Pipe, TUnitSystem::English, 4, {std::nullopt, 3}},
       {"pipe, its own barrels", TStructureKind::Pipe, TUnitSystem::English, 4, {}},
       {"box in metres, rise limited", TStructureKind::Box, TUnitSystem::Metric, 1.5, {1.0, 2}},
+      {"pipe, channel tailwater", TStructureKind::Pipe, TUnitSystem::English, 4, {std::nullopt, 2},
+       true},
       // Below the invert no size passes: every one is listed and none chosen.
       {"pipe, none passes", TStructureKind::Pipe, TUnitSystem::English, -1, {2.0, std::nullopt}},
   };
@@ -74,6 +77,9 @@ TEST_F(SizingReportTest, TheSectionFollowsTheResultsWithTheSizingsValues) {
     const bool box = c.kind == TStructureKind::Box;
     TSession session;
     Start(session, c.kind, c.units, c.rise);
+    if (c.channel)
+      ASSERT_EQ(SetDesignInput(session, TDesignInput::TailwaterSource, "Channel"),
+                TInputOutcome::Stored);
     const std::vector<std::string> before = Report(session, kDesignPage).Lines;
     EXPECT_FALSE(HasSizing(before));
     const TCulvertSizing sizing = SizeSessionCulvert(session, c.limits);
@@ -98,6 +104,12 @@ TEST_F(SizingReportTest, TheSectionFollowsTheResultsWithTheSizingsValues) {
     const std::string length = metric ? " (m)" : " (ft)";
     const int sizeDecimals = SizeDecimals(c.units, 2);
     EXPECT_EQ(ValueOf(section, "Design Flow" + flow), FormatNumber(sizing.Design.Flow, 2));
+    // The tailwater the checks used: the series' at the design flow, or the channel's
+    // normal depth there, which every candidate's check gives.
+    const double tailwater = sizing.Candidates.front().Row.TailwaterDepth;
+    if (!c.channel) EXPECT_EQ(tailwater, sizing.Design.Tailwater);
+    if (c.channel) EXPECT_NE(tailwater, sizing.Design.Tailwater);
+    EXPECT_EQ(ValueOf(section, "Tailwater Depth" + length), FormatNumber(tailwater, 2));
     EXPECT_EQ(ValueOf(section, "Allowable Headwater Elevation" + length),
               FormatNumber(sizing.AllowableHeadwater, 2));
     EXPECT_EQ(ValueOf(section, (box ? "Largest Rise" : "Largest Diameter") + length),
