@@ -160,6 +160,13 @@ TSizingDialog::TSizingDialog(TSession& session, std::function<void(const TSizeCa
   connect(size_, &QPushButton::clicked, this, [this] { Guarded("SizeClick", "Size", [this] { Size(); }); });
   connect(use_, &QPushButton::clicked, this,
           [this] { Guarded("UseSizeClick", "Use this size", [this] { UseChosen(); }); });
+  // A sizing the design report shows opens as it was made.
+  if (const TSizingRun* run = ValidSizing(session)) {
+    if (run->Limits.MaxRise) maxRise_->SetValue(*run->Limits.MaxRise);
+    if (run->Limits.MaxBarrels) maxBarrels_->SetValue(*run->Limits.MaxBarrels);
+    pane_->Show(SizingTable(s, session.Kind, run->Sizing));
+    use_->setEnabled(run->Sizing.Chosen.has_value());
+  }
   resize(sizeHint().width() * 2, sizeHint().height() * 3 / 2);
 }
 

@@ -286,6 +286,17 @@ class SizingWindowTest : public QObject {
     QVERIFY(std::find(report.begin(), report.end(), CenterText("CULVERT SIZING", ' ', 80)) !=
             report.end());
 
+    // Opened again, the dialog shows the sizing the report shows, its limit in its field.
+    Click(form.SizeButton());
+    QVERIFY(Active(form.SizingDialog()));
+    TSizingDialog& again = *form.SizingDialog();
+    QCOMPARE(again.MaxBarrels().text(), QStringLiteral("3"));
+    QVERIFY(again.MaxRise().IsEmpty());
+    QCOMPARE(Shown(again.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
+    QVERIFY(again.UseButton().isEnabled());
+    again.reject();
+    QTRY_VERIFY(form.SizingDialog() == nullptr);
+
     QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {},
                       form.TabSet().tabRect(kPerformancePage).center());
     QApplication::processEvents();
