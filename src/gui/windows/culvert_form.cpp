@@ -6,6 +6,7 @@
 
 #include "culverts/culvert_layout.h"
 #include "culverts/design_report.h"
+#include "files/dialog_files.h"
 #include "foundation/errors.h"
 #include "foundation/ini.h"
 #include "foundation/log.h"
@@ -228,9 +229,14 @@ void TCulvertForm::AddSizingButtons() {
           [this] { Guarded("SizeCulvertClick", "Size Culvert", [this] { OpenSizing(); }); });
 }
 
+TTableExport TCulvertForm::TableExport(std::string_view dialog) const {
+  return {host_, ProposedFileName(host_.Program->ProjectFileName, StructureName().toStdString(),
+                                  dialog, "csv")};
+}
+
 void TCulvertForm::OpenCapacity() {
   if (destroying_ || !IsCurrent() || capacity_ != nullptr) return;
-  capacity_ = new TCapacityDialog(session_, this);
+  capacity_ = new TCapacityDialog(session_, TableExport("Capacity"), this);
   capacity_->setAttribute(Qt::WA_DeleteOnClose);
   capacity_->open();
 }
@@ -238,7 +244,8 @@ void TCulvertForm::OpenCapacity() {
 void TCulvertForm::OpenSizing() {
   if (destroying_ || !IsCurrent() || sizing_ != nullptr) return;
   sizing_ = new TSizingDialog(
-      session_, [this](const TSizeCandidate& size) { UseChosenSize(size); }, this);
+      session_, [this](const TSizeCandidate& size) { UseChosenSize(size); },
+      TableExport("Size Culvert"), this);
   sizing_->setAttribute(Qt::WA_DeleteOnClose);
   sizing_->open();
 }

@@ -58,6 +58,8 @@ class TCulvertForm : public TStructureWindow {
   // the window's frame; false when the session refused it.
   bool StoreDesignInput(TDesignInput input, const std::string& text);
   void AddSizingButtons();
+  // A dialog's Export: the host's file dialog, proposing "<project> - <structure> - <dialog>.csv".
+  TTableExport TableExport(std::string_view dialog) const;
   void OpenCapacity();
   void OpenSizing();
   // "Use this size": the size stored through the session, computed (AutoCompute) in the

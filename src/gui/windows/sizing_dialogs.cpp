@@ -24,11 +24,20 @@ QString Sentence(const char* start, const std::exception& error) {
   return QStringLiteral("%1: %2.").arg(QString::fromLatin1(start), QString::fromUtf8(error.what()));
 }
 
-// Close, and Copy: the table's headings and rows on the clipboard for a spreadsheet, as
-// Copy Table gives the page's.
-QDialogButtonBox* StandardButtons(QDialog& dialog, const TCoreTablePane& pane) {
+// Close; Copy and Export, as Copy Table and Export Table do the page's table: its headings
+// and rows on the clipboard for a spreadsheet, or it as a CSV file.
+QDialogButtonBox* StandardButtons(QDialog& dialog, const TCoreTablePane& pane,
+                                  const TTableExport& exporting) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-  QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+  QPushButton* save = buttons->addButton(QStringLiteral("&Export..."), QDialogButtonBox::ActionRole);
+  save->setObjectName(QStringLiteral("ExportButton"));
+  save->setAutoDefault(false);
+  SetHint(save, QStringLiteral("Export table|Writes the table to a CSV file"));
+  QObject::connect(save, &QPushButton::clicked, &dialog, [&pane, &exporting] {
+    Guarded("ExportTable", "Export Table",
+            [&] { ExportTable(exporting.Host, pane.Cells().Table(), exporting.FileName); });
+  });
+  QPushButton* copy = buttons->addButton(QStringLiteral("Co&py"), QDialogButtonBox::ActionRole);
   copy->setObjectName(QStringLiteral("CopyButton"));
   copy->setAutoDefault(false);
   SetHint(copy, QStringLiteral("Copy table|Copies the table to the clipboard for a spreadsheet"));
@@ -80,14 +89,15 @@ void TCoreTablePane::ShowMessage(const QString& text) {
   message_->show();
 }
 
-TCapacityDialog::TCapacityDialog(const TSession& session, QWidget* parent) : QDialog(parent) {
+TCapacityDialog::TCapacityDialog(const TSession& session, TTableExport exporting, QWidget* parent)
+    : QDialog(parent), export_(std::move(exporting)) {
   setObjectName(QStringLiteral("CapacityDialog"));
   setWindowTitle(QStringLiteral("Culvert Capacity"));
   SetHelpContext(this, kSizingHelp);
   auto* column = new QVBoxLayout(this);
   pane_ = new TCoreTablePane(this);
   column->addWidget(pane_, 1);
-  column->addWidget(StandardButtons(*this, *pane_));
+  column->addWidget(StandardButtons(*this, *pane_, export_));
   try {
     pane_->Show(CapacityTable(session.Record, SessionCapacity(session)));
   } catch (const ZvrError& error) {
@@ -97,8 +107,8 @@ TCapacityDialog::TCapacityDialog(const TSession& session, QWidget* parent) : QDi
 }
 
 TSizingDialog::TSizingDialog(TSession& session, std::function<void(const TSizeCandidate&)> use,
-                             QWidget* parent)
-    : QDialog(parent), session_(session), useSize_(std::move(use)) {
+                             TTableExport exporting, QWidget* parent)
+    : QDialog(parent), session_(session), useSize_(std::move(use)), export_(std::move(exporting)) {
   setObjectName(QStringLiteral("SizingDialog"));
   setWindowTitle(QStringLiteral("Size Culvert"));
   SetHelpContext(this, kSizingHelp);
@@ -145,7 +155,7 @@ TSizingDialog::TSizingDialog(TSession& session, std::function<void(const TSizeCa
 
   pane_ = new TCoreTablePane(this);
   column->addWidget(pane_, 1);
-  QDialogButtonBox* buttons = StandardButtons(*this, *pane_);
+  QDialogButtonBox* buttons = StandardButtons(*this, *pane_, export_);
   size_ = buttons->addButton(QStringLiteral("&Size"), QDialogButtonBox::ActionRole);
   size_->setObjectName(QStringLiteral("SizeButton"));
   size_->setDefault(true);

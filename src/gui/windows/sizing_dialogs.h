@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
+#include <string>
 
 #include "session/session.h"
 #include "windows/entry_field.h"
 #include "windows/result_table.h"
+#include "windows/window_host.h"
 
 namespace zvr {
 
@@ -36,14 +38,21 @@ class TCoreTablePane : public QWidget {
   QLabel* message_;
 };
 
+// Where a dialog's Export writes its table: the host's file dialog, the file name proposed.
+struct TTableExport {
+  TWindowHost Host;
+  std::string FileName;
+};
+
 // The capacity of the session's culvert, computed when the dialog opens.
 class TCapacityDialog : public QDialog {
   Q_OBJECT
  public:
-  TCapacityDialog(const TSession& session, QWidget* parent);
+  TCapacityDialog(const TSession& session, TTableExport exporting, QWidget* parent);
   TCoreTablePane& Pane() const { return *pane_; }
 
  private:
+  TTableExport export_;
   TCoreTablePane* pane_;
 };
 
@@ -55,7 +64,7 @@ class TSizingDialog : public QDialog {
  public:
   // use: what "Use this size" does with the chosen size; the dialog then closes.
   TSizingDialog(TSession& session, std::function<void(const TSizeCandidate&)> use,
-                QWidget* parent);
+                TTableExport exporting, QWidget* parent);
 
   TEntryField& MaxRise() const { return *maxRise_; }      // empty: every standard rise
   TEntryField& MaxBarrels() const { return *maxBarrels_; }  // empty: the design inputs' barrels
@@ -72,6 +81,7 @@ class TSizingDialog : public QDialog {
 
   TSession& session_;
   std::function<void(const TSizeCandidate&)> useSize_;
+  TTableExport export_;
   TEntryField* maxRise_;
   TEntryField* maxBarrels_;
   QPushButton* size_;

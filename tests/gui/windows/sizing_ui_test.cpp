@@ -3,6 +3,9 @@
 // and the page show against the core's tables of a session of its own.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include "culverts/culvert_sizing.h"
@@ -215,6 +218,15 @@ class SizingWindowTest : public QObject {
     QCOMPARE(dialog.UseButton().isEnabled(), sizing.Chosen.has_value());
     // The report of the page now carries the sizing the dialog shows.
     QVERIFY(ValidSizing(main.Session()) != nullptr);
+    // Copy and Export give the table as Copy Table and Export Table give the page's.
+    Click(*dialog.findChild<QPushButton*>(QStringLiteral("CopyButton")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(PageTableTabbed(expected)));
+    const std::string csv = f.Path("sizing.csv");
+    f.fileAnswers.push_back(csv);
+    Click(*dialog.findChild<QPushButton*>(QStringLiteral("ExportButton")));
+    QCOMPARE(f.fileRequests.back().Title, std::string("Export Table"));
+    QVERIFY(f.fileRequests.back().FileName.find("Size Culvert") != std::string::npos);
+    QCOMPARE(ReadAll(csv), PageTableCsv(expected));
 
     // Out of the rise's bounds: the field's own message, the table as it was.
     f.ExpectBoxes();
