@@ -102,21 +102,18 @@ void CheckSizing(const zvr::TStructure& s, zvr::TStructureKind kind,
 // The design keys of the project over the culvert record s, and the design check with
 // them (the channel's tailwater from the trapezoidal defaults).
 void CheckDesign(zvr::TStructure& s, zvr::TStructureKind kind, const std::string& path) {
-  const zvr::TDesignInputs design = zvr::ReadDesignKeys(zvr::LoadIniFile(path), kind, s.Units);
+  const zvr::TDesignRead read = zvr::ReadDesignKeys(zvr::LoadIniFile(path), kind, s.Units);
+  for (const zvr::TChangedValue& change : read.Changed)
+    if (PrintsNonFinite(zvr::ChangedValueText(change))) std::abort();
+  const zvr::TDesignInputs& design = read.Inputs;
   for (const zvr::TDesignInputRecord& record : zvr::kDesignInputs) {
     const std::optional<double> value = zvr::DesignValue(design, record.input);
     if (!value) {
       if (!record.emptyAllowed) std::abort();
       continue;
     }
-    // Read in the section's units, then converted: a length may grow by 1/0.3048, a flow
-    // by 1/0.028316846.
-    const double factor = record.unit == zvr::TDesignUnit::None   ? 1
-                          : record.unit == zvr::TDesignUnit::Flow ? zvr::UnitFactor(zvr::TUnitKind::Volume, false)
-                                                                  : 1 / 0.3048;
-    if (!std::isfinite(*value) || *value < record.lower * factor - 1e-9 * std::fabs(record.lower) ||
-        *value > record.upper * factor + 1e-9 * std::fabs(record.upper))
-      std::abort();
+    // Converted into the record's units, then clamped: within the bounds exactly.
+    if (!std::isfinite(*value) || *value < record.lower || *value > record.upper) std::abort();
   }
   zvr::TStructure channel;
   channel.Units = s.Units;

@@ -280,6 +280,37 @@ TEST_F(BatchTest, AHostileRowGivesItsErrorRowAndTheOthersRunOn) {
             std::string::npos) << run.out;
 }
 
+// A site's project that holds a design value out of its bounds, or none of its choices, is
+// read as the program reads it: the value clamped or the default, and a warning each, as
+// for a section value; the site computes what the values used give. (A cell of such a
+// value is an error row: see the hostile rows.)
+TEST_F(BatchTest, AProjectsHostileDesignValuesAreClampedAndSaid) {
+  const std::vector<std::string> header = Split(kInventoryHeader);
+  const std::vector<std::string> row = Split(InventoryRow(3));
+  std::string section = "[PipeCulvert]\r\n";
+  for (std::size_t c = 2; c < row.size(); ++c)
+    if (header[c].starts_with("Input.")) section += header[c] + "=" + row[c] + "\r\n";
+  const std::string hostile =
+      Write("hostile.ZVR", section + "Design.Barrels=21\r\nDesign.RoadSurface=dirt\r\n");
+  const std::string used =
+      Write("used.ZVR", section + "Design.Barrels=20\r\nDesign.RoadSurface=Paved\r\n");
+  const TRun run =
+      Run("batch " + Write("sites.csv", "Site,Project\r\nX," + hostile + "\r\nY," + used + "\r\n"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "zvr-cli: warning: line 2, site \"X\", key \"Design.Barrels\": stored value 21, value "
+            "used 20\nzvr-cli: warning: line 2, site \"X\", key \"Design.RoadSurface\": stored "
+            "value dirt, value used Paved\n");
+  std::map<std::string, std::vector<std::vector<std::string>>> bySite;
+  const TRecords rows = CsvRecords(run.out);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r][6], "") << "row " << r;
+    bySite[rows[r][0]].push_back({rows[r].begin() + 1, rows[r].end()});
+  }
+  EXPECT_EQ(bySite["X"].size(), 11u);
+  EXPECT_EQ(bySite["X"], bySite["Y"]);
+}
+
 TEST_F(BatchTest, AFileThatIsNoInventoryIsRefusedWhole) {
   const struct {
     const char* name;

@@ -378,6 +378,29 @@ TEST_F(CliTest, ValuesChangedOnReadingAreSaid) {
   EXPECT_TRUE(run.out.starts_with("\"Flow Rate (cu m/s)\"")) << run.out;
 }
 
+// A design value that reading clamped or set aside for its default is said as the
+// section's values are; the design table is that of the values used.
+TEST_F(CliTest, DesignValuesChangedOnReadingAreSaid) {
+  const std::string pipe = ReadAll(std::string(ZVR_EXAMPLES) + "/pipe-defaults.ZVR");
+  const auto with = [&](const std::string& keys) {
+    std::string text = pipe;
+    text.insert(text.find("Computation.Method"), keys);
+    return text;
+  };
+  Write(Path("b.ZVR"), with("Design.Barrels=21\r\nDesign.RoadSurface=Asphalt\r\n"));
+  Write(Path("b20.ZVR"), with("Design.Barrels=20\r\nDesign.RoadSurface=Paved\r\n"));
+  const TRun run = Run("table " + Path("b.ZVR") + " -s pipe --page design");
+  EXPECT_EQ(run.status, 0);
+  const std::string place = "zvr-cli: warning: project file \"" + Path("b.ZVR") +
+                            "\", section [PipeCulvert], key ";
+  EXPECT_EQ(run.err, place + "\"Design.Barrels\": stored value 21, value used 20\n" + place +
+                         "\"Design.RoadSurface\": stored value Asphalt, value used Paved\n");
+  const TRun used = Run("table " + Path("b20.ZVR") + " -s pipe --page design");
+  EXPECT_EQ(used.err, "");
+  EXPECT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out, used.out);
+}
+
 // A computation that added an error note: the output is written with the note, the notes
 // go to standard error, and the status is 3 for both commands; a write failure stays 1.
 TEST_F(CliTest, ComputationErrorsExitWithStatus3) {
@@ -705,7 +728,7 @@ TEST_F(CliTest, SizeAndCapacityWithoutAResult) {
     std::string project;  // its text
     std::string command;
     int status;
-    const char* err;  // "" when the output is written
+    std::string err;  // the error, or the warnings when the output is written
   } cases[] = {
       {"no limit", ReadAll(pipe), "capacity " + project + " -s pipe", 1,
        "zvr-cli: the capacity cannot be computed: neither an allowable headwater nor a road "
@@ -718,10 +741,13 @@ TEST_F(CliTest, SizeAndCapacityWithoutAResult) {
       {"a channel's capacity", ReadAll(Project(0)), "capacity " + project + " -s trapezoidal", 1,
        "zvr-cli: capacity applies to pipe and box culverts only\n"},
       // Twenty barrels of 1.2 m (3.94 ft) at 1,000,000 cfs: a headwater of about 500,000 ft,
-      // far below 999,999 m.
+      // far below 999,999 m. In feet that is above the bound of 1,000,000 ft, to which it is
+      // lowered, and said.
       {"a limit no flow reaches",
        ReadAll(pipe) + "Design.Barrels=20\nDesign.AllowableHeadwater=999999\n",
-       "capacity " + project + " -s pipe --format json", 0, ""},
+       "capacity " + project + " -s pipe --format json", 0,
+       "zvr-cli: warning: project file \"" + project + "\", section [PipeCulvert], key "
+       "\"Design.AllowableHeadwater\": stored value 999999 m, value used 1000000 ft\n"},
       {"no size passes", ReadAll(pipe) + "Design.AllowableHeadwater=29.8\n",
        "size " + project + " -s pipe --units metric --format json", 0, ""},
   };

@@ -1,6 +1,7 @@
 // The design page's inputs: their values as numbers and text, parsing, conversion and keys.
 #include "culverts/design_inputs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/errors.h"
@@ -19,6 +20,13 @@ double EnglishToMetric(TDesignUnit unit) {
     case TDesignUnit::Flow: return UnitFactor(TUnitKind::Volume, true);
   }
   return 1;
+}
+
+// A value of the unit from one unit system into the other.
+double ConvertDesignValue(TDesignUnit unit, double value, TUnitSystem from, TUnitSystem to) {
+  if (from == to) return value;
+  const double factor = EnglishToMetric(unit);
+  return IsMetric(to) ? value * factor : value / factor;
 }
 
 TDesignInputs Defaults(TUnitSystem units) {
@@ -128,24 +136,77 @@ void ConvertDesignInputs(TDesignInputs& inputs, TUnitSystem from, TUnitSystem to
     if (record.unit == TDesignUnit::None) continue;
     const std::optional<double> value = DesignValue(inputs, record.input);
     if (!value) continue;
-    const double factor = EnglishToMetric(record.unit);
-    SetDesignValue(inputs, record.input, IsMetric(to) ? *value * factor : *value / factor);
+    SetDesignValue(inputs, record.input, ConvertDesignValue(record.unit, *value, from, to));
   }
 }
 
-TDesignInputs ReadDesignKeys(const TIniFile& project, TStructureKind kind, TUnitSystem units) {
+namespace {
+// A value text of the file as a number in the section's units (a choice: the index of its
+// choice, in any case); none when it does not convert. Full precision: the file's seven
+// decimals are kept, not the field's; a count keeps its fraction until it is in bounds.
+std::optional<double> StoredDesignValue(const TDesignInputRecord& record, const std::string& text) {
+  if (!record.choices.empty()) {
+    for (std::size_t i = 0; i < record.choices.size(); ++i)
+      if (LowerCase(record.choices[i]) == LowerCase(text)) return static_cast<double>(i);
+    return std::nullopt;
+  }
+  double value = 0;
+  if (!TryStrToReal(text, value)) return std::nullopt;
+  const bool count = record.decimals == TDecimals::Zero;
+  TryStrToReal(FormatFixed(value, count ? 7 : DesignInputDecimals(record, 7)), value);
+  return value;
+}
+
+// What reading took for a value that did not convert: the default, in units.
+void TakeDefault(const TDesignInputs& inputs, const TDesignInputRecord& record, TUnitSystem units,
+                 TChangedValue& change) {
+  const std::optional<double> value = DesignValue(inputs, record.input);
+  if (!value)
+    change.UsedText = "none";
+  else if (!record.choices.empty())
+    change.UsedText = DesignInputText(inputs, record.input, 0);
+  else {
+    change.Used = *value;
+    change.UsedUnit = DesignUnitLabel(record, units);
+  }
+}
+}  // namespace
+
+TDesignRead ReadDesignKeys(const TIniFile& project, TStructureKind kind, TUnitSystem units) {
   const std::string_view section = ProjectSectionName(kind);
   const TUnitSystem stored = SectionUnits(project, kind, units);
-  TDesignInputs inputs = Defaults(stored);
+  TDesignRead read{Defaults(units), {}};
   for (const TDesignInputRecord& record : kDesignInputs) {
-    const std::optional<std::string> text = FindIniValue(project, section, record.key);
-    if (!text) continue;
-    TDesignInputs read = inputs;
-    // Full precision: the file's seven decimals are kept, not the field's.
-    if (ParseDesignInput(read, record.input, *text, 7) == TInputOutcome::Stored) inputs = read;
+    const std::optional<std::string> found = FindIniValue(project, section, record.key);
+    if (!found) continue;
+    const std::string text = Trim(*found);
+    if (text.empty() && record.emptyAllowed) {
+      SetDesignValue(read.Inputs, record.input, std::nullopt);
+      continue;
+    }
+    TChangedValue change;
+    change.Key = record.key;
+    change.Stored = text;
+    const std::optional<double> value = StoredDesignValue(record, text);
+    if (!value) {
+      TakeDefault(read.Inputs, record, units, change);
+      read.Changed.push_back(std::move(change));
+      continue;
+    }
+    // Converted, then clamped: the bounds are the same figures in both unit systems, so a
+    // value of the other system is held against the bounds of this one.
+    const double converted = ConvertDesignValue(record.unit, *value, stored, units);
+    double used = std::clamp(converted, record.lower, record.upper);
+    if (record.decimals == TDecimals::Zero) used = std::trunc(used);
+    SetDesignValue(read.Inputs, record.input, used);
+    // As the file would keep it: a change within its seven decimals is none.
+    if (ProjectValueText(used) == ProjectValueText(converted)) continue;
+    change.StoredUnit = DesignUnitLabel(record, stored);
+    change.Used = used;
+    change.UsedUnit = DesignUnitLabel(record, units);
+    read.Changed.push_back(std::move(change));
   }
-  ConvertDesignInputs(inputs, stored, units);
-  return inputs;
+  return read;
 }
 
 void WriteDesignKeys(TIniFile& project, TStructureKind kind, const TDesignInputs& inputs,

@@ -8,10 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "culverts/roadway.h"
 #include "foundation/ini.h"
 #include "foundation/input_slots.h"
+#include "foundation/project_sections.h"
 #include "foundation/structure_kind.h"
 #include "foundation/units.h"
 
@@ -162,7 +164,7 @@ void SetDesignValue(TDesignInputs& inputs, TDesignInput input, std::optional<dou
 // or "" for none.
 std::string DesignInputText(const TDesignInputs& inputs, TDesignInput input, int dp);
 
-// Text typed into the input's field (or read from a file): an empty text means none where
+// Text typed into the input's field (or an inventory's cell): an empty text means none where
 // the record allows it; a choice is one of its texts (any case); a number is parsed and
 // checked against the bounds, then rounded to the field's decimals at dp. Stores it only
 // when it is Stored.
@@ -172,11 +174,21 @@ TInputOutcome ParseDesignInput(TDesignInputs& inputs, TDesignInput input, std::s
 // The inputs' lengths and weir coefficient converted from one unit system to the other.
 void ConvertDesignInputs(TDesignInputs& inputs, TUnitSystem from, TUnitSystem to);
 
-// The design inputs of the kind's section (Design.* keys) in units: the values are in the
-// section's own unit system (SectionUnits) and converted. A key that is
-// absent, empty where none is not allowed, unreadable or out of bounds gives its default;
-// unknown keys are ignored.
-TDesignInputs ReadDesignKeys(const TIniFile& project, TStructureKind kind, TUnitSystem units);
+// The design inputs read from a project, and each value that reading changed.
+struct TDesignRead {
+  TDesignInputs Inputs;
+  std::vector<TChangedValue> Changed;  // in the records' order
+};
+
+// The design inputs of the kind's section (Design.* keys) in units. A number is read in the
+// section's own unit system (SectionUnits) at the file's precision, converted, then
+// clamped into its record's bounds as the culvert's inputs are on reading; a count is then
+// cut to its whole part, as counts are where they are used. A value that does not convert
+// (no number, none of the choices, empty where none is not allowed) takes its default. Each
+// value that came out other than the file holds it is listed in Changed. An empty value
+// where the record allows it is none; an absent key gives its default; unknown keys are
+// ignored; none of these is a change.
+TDesignRead ReadDesignKeys(const TIniFile& project, TStructureKind kind, TUnitSystem units);
 // The Design.* keys of the kind's section: all of them while some input differs from its
 // default, none (removed) otherwise, so that a project whose design page was never changed
 // keeps its file as it was. inputs are in units, the section's system.

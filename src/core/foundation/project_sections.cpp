@@ -64,9 +64,11 @@ std::string ChangedValueText(const TChangedValue& change) {
     return unit.empty() ? value : value + " " + unit;
   };
   // To the seven decimals the file keeps, without the zeros that follow.
-  std::string used = TrimZeros(ProjectValueText(change.Used), 0);
+  std::string used = change.UsedText;
+  if (used.empty()) used = TrimZeros(ProjectValueText(change.Used), 0);
   if (used == "-0") used = "0";
-  return "stored value " + withUnit(change.Stored, change.StoredUnit) + ", value used " +
+  const std::string stored = change.Stored.empty() ? "\"\"" : change.Stored;
+  return "stored value " + withUnit(stored, change.StoredUnit) + ", value used " +
          withUnit(used, change.UsedUnit);
 }
 

@@ -41,6 +41,7 @@ struct TChangedValue {
   std::string StoredUnit;  // its unit in the section's system, "ft" (empty: none)
   double Used = 0;         // the value taken, in the program's unit system
   std::string UsedUnit;    // its unit, "ft" or "m"
+  std::string UsedText;    // the value taken as text ("Paved", "none"); empty: Used
 };
 
 struct TSectionRead {
@@ -51,7 +52,8 @@ struct TSectionRead {
   std::string FailedKey;    // the key whose value did not convert
   std::string Message;      // the conversion error
   Slots<std::string, kInputSlots> Texts;  // the value text read into each slot
-  std::vector<TChangedValue> Changed;     // in key order; filled by ReadProjectData
+  std::vector<TChangedValue> Changed;     // in key order; filled by ReadProjectData (a
+                                          // culvert session's design values follow)
 };
 
 // What could not be read, naming the file, the section and the key:
@@ -61,7 +63,8 @@ struct TSectionRead {
 std::string SectionReadError(const std::string& path, TStructureKind kind,
                              const TSectionRead& read);
 
-// "stored value -1.2 ft, value used 0.01 ft": what reading did to one value.
+// "stored value -1.2 ft, value used 0.01 ft": what reading did to one value; an empty
+// stored value is shown as "".
 std::string ChangedValueText(const TChangedValue& change);
 // One line per changed value, naming the file, the section and the key:
 // project file "P", section [Circular], key "Input.Diameter": stored value -1.2 ft, value

@@ -107,7 +107,7 @@ void NoteChangedValues(const TStructure& s, TStructureKind kind,
     if (ProjectValueText(field.Value) == ProjectValueText(converted[slot])) continue;
     read.Changed.push_back({std::string(key.Key), read.Texts[slot],
                             ConvertUnitLabel(field.UnitLabel, read.Metric), field.Value,
-                            ConvertUnitLabel(field.UnitLabel, IsMetric(s))});
+                            ConvertUnitLabel(field.UnitLabel, IsMetric(s)), ""});
   }
 }
 

@@ -238,10 +238,11 @@ void ComputeSite(TSiteResult& result, const TBatchColumns& columns,
                      "project file \"" + path + "\" has no section [" +
                          std::string(ProjectSectionName(kind)) + "] with the inputs of a " +
                          KindText(kind)};
-  for (const TChangedValue& change : read.Changed)
+  std::vector<TChangedValue> changed = read.Changed;
+  for (TChangedValue& change : ReadDesignData(session, ini)) changed.push_back(std::move(change));
+  for (const TChangedValue& change : changed)
     result.Warnings.push_back(LineText(result.Line) + ", site \"" + result.Site + "\", key \"" +
                               change.Key + "\": " + ChangedValueText(change));
-  ReadDesignData(session, ini);
   Compute(session, kDesignPage);
 
   const TPageTable t = Table(session);

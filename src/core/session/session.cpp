@@ -138,7 +138,7 @@ namespace {
 // (and whatever was read before a failure) are computed, so that what is shown is what
 // the record holds. A culvert then takes its design inputs, and its design page when the
 // section was saved on it.
-TSectionRead Activated(TSession& session, const TSectionRead& read, const TIniFile* project) {
+TSectionRead Activated(TSession& session, TSectionRead read, const TIniFile* project) {
   const auto compute = [&](int page) { ComputePageOf(session, page); };
   if (read.Outcome != TSectionOutcome::Read) {
     session.Record.RecomputeNeeded = true;
@@ -147,7 +147,8 @@ TSectionRead Activated(TSession& session, const TSectionRead& read, const TIniFi
   if (!IsChannel(session.Kind)) {
     session.DesignRows.clear();
     session.Sizing.reset();
-    ReadDesignData(session, project != nullptr ? *project : TIniFile{});
+    for (TChangedValue& change : ReadDesignData(session, project != nullptr ? *project : TIniFile{}))
+      read.Changed.push_back(std::move(change));
     const int method = project == nullptr ? -1 : SectionPage(*project, session.Kind, -1);
     if (read.Outcome == TSectionOutcome::Read && (method == kPerformancePage || method == kDesignPage))
       session.Page = method;
@@ -178,8 +179,8 @@ TSectionRead ActivateSession(TSession& session, const std::string& projectPath) 
   return Activated(session, read, &project);
 }
 
-void ReadDesignData(TSession& session, const std::string& projectPath) {
-  ReadDesignData(session, QuietlyLoaded(projectPath));
+std::vector<TChangedValue> ReadDesignData(TSession& session, const std::string& projectPath) {
+  return ReadDesignData(session, QuietlyLoaded(projectPath));
 }
 
 TSectionRead ActivateSession(TSession& session, const TIniFile& project, const std::string& path) {
@@ -413,8 +414,9 @@ void SetDesignChannel(TSession& session, const TStructure& channel) {
   }
 }
 
-void ReadDesignData(TSession& session, const TIniFile& project) {
-  session.Design = ReadDesignKeys(project, session.Kind, session.Record.Units);
+std::vector<TChangedValue> ReadDesignData(TSession& session, const TIniFile& project) {
+  TDesignRead design = ReadDesignKeys(project, session.Kind, session.Record.Units);
+  session.Design = design.Inputs;
   const std::string_view section = ProjectSectionName(TStructureKind::Trapezoidal);
   const TUnitSystem stored =
       SectionUnits(project, TStructureKind::Trapezoidal, session.Record.Units);
@@ -426,6 +428,7 @@ void ReadDesignData(TSession& session, const TIniFile& project) {
         if (text && TryStrToReal(*text, value)) return value;
         return std::nullopt;
       });
+  return std::move(design.Changed);
 }
 
 void ConvertDesignData(TSession& session, TUnitSystem from) {

@@ -79,7 +79,8 @@ void StartSession(TSession& session, TStructureKind kind, TUnitSystem units, int
 // read, converted and clamped as ReadProjectData does; the section's page is computed.
 // When no section value could be read (no file, a value that does not convert), the
 // defaults are computed on the current page. A culvert also reads its design inputs
-// (ReadDesignData) and opens on the design page when the section was saved on it.
+// (ReadDesignData), whose changed values follow the section's in Changed, and opens on the
+// design page when the section was saved on it.
 TSectionRead ActivateSession(TSession& session, const std::string& projectPath);
 // The same from a project file's text already parsed; path names it in the messages.
 TSectionRead ActivateSession(TSession& session, const TIniFile& project, const std::string& path);
@@ -163,13 +164,13 @@ void EnterDesignInput(TSession& session, TDesignInput input);
 // computed when it is current and takes its tailwater from the channel (AutoCompute).
 void SetDesignChannel(TSession& session, const TStructure& channel);
 
-// The design inputs of the culvert's section of project and its tailwater channel (the
-// project's trapezoidal section, or the trapezoidal defaults) in the session's unit
-// system. Reads quietly: no value of either section is reported, a value that does not
-// read gives the default. Computes nothing.
-void ReadDesignData(TSession& session, const TIniFile& project);
+// The design inputs of the culvert's section of project (ReadDesignKeys) and its tailwater
+// channel (the project's trapezoidal section, or the trapezoidal defaults) in the session's
+// unit system. Gives the design values that reading changed, for the caller to say with
+// the section's own; the channel is read quietly. Computes nothing.
+std::vector<TChangedValue> ReadDesignData(TSession& session, const TIniFile& project);
 // The same from the project file at path; a file that cannot be read gives the defaults.
-void ReadDesignData(TSession& session, const std::string& projectPath);
+std::vector<TChangedValue> ReadDesignData(TSession& session, const std::string& projectPath);
 
 // The design inputs and the tailwater channel converted from the unit system from into the
 // record's (a window's unit switch, after the record's own conversion). Computes nothing.

@@ -172,8 +172,9 @@ void DrawSketch(QPainter& painter, const QRectF& rect, const TSketch& sketch) {
     painter.drawLine(b - QPointF(0, tick), b + QPointF(0, tick));
   }
 
-  // Labels: a level's above its left end, a dimension's centred above it, a line's beside
-  // its last point; the earlier keep their places.
+  // Labels: a level's above its left end, a dimension's centred above it, a line's above
+  // and beside its last point (a level may go on from there, as the tailwater does beyond a
+  // culvert's outlet); the earlier keep their places.
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(QPen(Qt::black));
   TLabelWriter writer(painter, labels);
@@ -197,7 +198,7 @@ void DrawSketch(QPainter& painter, const QRectF& rect, const TSketch& sketch) {
   for (const TSketchLine& l : sketch.Lines) {
     if (l.Label.empty() || l.Points.empty()) continue;
     const QPointF end = map(l.Points.back());
-    writer.Write(end + QPointF(gap, -line / 2), QString::fromStdString(l.Label));
+    writer.Write(end + QPointF(gap, -line - unit), QString::fromStdString(l.Label));
   }
   painter.restore();
 }

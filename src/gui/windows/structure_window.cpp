@@ -498,10 +498,12 @@ void TStructureWindow::ReadProjectData(const std::string& path) {
     });
     // A culvert's design inputs first: the read computes the current page, which may be
     // the design page.
-    if (!IsChannel(Kind())) ReadDesignData(session_, path);
-    const TSectionRead read = zvr::ReadProjectData(s_, Kind(), path, page, [this](int computed) {
+    std::vector<TChangedValue> design;
+    if (!IsChannel(Kind())) design = ReadDesignData(session_, path);
+    TSectionRead read = zvr::ReadProjectData(s_, Kind(), path, page, [this](int computed) {
       Computing(computed, [&] { ComputePage(computed); });
     });
+    read.Changed.insert(read.Changed.end(), design.begin(), design.end());  // after its own
     ShowChangedValues(path, read);
     if (read.Outcome != TSectionOutcome::Read) {
       // No file, or a value that did not convert (reported): the record holds the field

@@ -1,10 +1,12 @@
-// The design page of a culvert session: its inputs typed and checked, saved and read back,
-// its table and report, the tailwater channel, and projects that never used it unchanged.
+// The design page of a culvert session: its inputs typed and checked, saved and read back
+// (hostile values clamped or defaulted and said), its table and report, the tailwater
+// channel, and projects that never used it unchanged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,132 @@ TEST_F(DesignPageTest, DesignKeysSurviveSaveAndReopenInEitherUnitSystem) {
   EXPECT_EQ(english.Design.RoadSurface, TRoadSurface::Gravel);
   EXPECT_EQ(english.Design.TailwaterSource, TTailwaterSource::Channel);
   EXPECT_EQ(english.Design.InletCoefficients, TInletCoefficientSource::Hds5Of2012);
+}
+
+// A design value the file holds outside its record's bounds is clamped into them (a count
+// then cut to its whole part, as the culvert's counts are), one that does not convert takes
+// its default, and each says one line that names the file, the section and the key. An
+// empty elevation is none and says nothing. The bounds are the records': 1 to 20 barrels,
+// a crest length from 0, a weir coefficient of 0 to 10, a design flow from 0.001 and
+// elevations within 1000000 of 0. The section is metric.
+TEST_F(DesignPageTest, HostileDesignValuesAreClampedOrTakeTheDefaultAndAreSaid) {
+  struct Case {
+    const char* name;
+    TUnitSystem units;  // the session's
+    TDesignInput input;
+    const char* stored;           // the key's text in the file
+    std::optional<double> used;   // in the session's units; a choice: its index
+    const char* said;             // after the key; "" for no change
+  } cases[] = {
+      {"barrels above their bound", TUnitSystem::Metric, TDesignInput::Barrels, "21", 20,
+       "stored value 21, value used 20"},
+      {"barrels below their bound", TUnitSystem::Metric, TDesignInput::Barrels, "-3", 1,
+       "stored value -3, value used 1"},
+      {"a fractional barrel count", TUnitSystem::Metric, TDesignInput::Barrels, "2.7", 2,
+       "stored value 2.7, value used 2"},
+      {"a fraction above the bound", TUnitSystem::Metric, TDesignInput::Barrels, "20.5", 20,
+       "stored value 20.5, value used 20"},
+      {"text in a count", TUnitSystem::Metric, TDesignInput::Barrels, "two", 1,
+       "stored value two, value used 1"},
+      {"an empty count", TUnitSystem::Metric, TDesignInput::Barrels, "", 1,
+       "stored value \"\", value used 1"},
+      {"a crest length below 0", TUnitSystem::Metric, TDesignInput::RoadCrestLength, "-5", 0,
+       "stored value -5 m, value used 0 m"},
+      {"a weir coefficient above 10", TUnitSystem::Metric, TDesignInput::WeirCoefficient,
+       "12.5", 10, "stored value 12.5 m^0.5/s, value used 10 m^0.5/s"},
+      // 9 m^0.5/s is 9 / sqrt(0.3048) = 16.30 ft^0.5/s: above the bound once converted.
+      {"converted, then clamped", TUnitSystem::English, TDesignInput::WeirCoefficient, "9", 10,
+       "stored value 9 m^0.5/s, value used 10 ft^0.5/s"},
+      {"a design flow of 0", TUnitSystem::Metric, TDesignInput::DesignFlow, "0", 0.001,
+       "stored value 0 cu m/s, value used 0.001 cu m/s"},
+      {"an elevation far above", TUnitSystem::Metric, TDesignInput::AllowableHeadwater, "2e6",
+       1000000, "stored value 2e6 m, value used 1000000 m"},
+      {"text in an elevation", TUnitSystem::Metric, TDesignInput::RoadCrestElevation, "high",
+       std::nullopt, "stored value high, value used none"},
+      {"text in a design flow", TUnitSystem::English, TDesignInput::DesignFlow, "lots",
+       std::nullopt, "stored value lots, value used none"},
+      {"a surface that is none of the choices", TUnitSystem::Metric, TDesignInput::RoadSurface,
+       "Asphalt", 0, "stored value Asphalt, value used Paved"},
+      {"a choice by a number", TUnitSystem::Metric, TDesignInput::TailwaterSource, "1", 0,
+       "stored value 1, value used Series"},
+      {"an empty elevation is none", TUnitSystem::Metric, TDesignInput::AllowableHeadwater, "",
+       std::nullopt, ""},
+      {"a choice in another case", TUnitSystem::Metric, TDesignInput::InletCoefficients,
+       "hds5-2012", 1, ""},
+      {"the upper bound itself", TUnitSystem::Metric, TDesignInput::Barrels, "20", 20, ""},
+  };
+  const std::string path = Path("hostile.ZVR");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string key(DesignInputRecord(c.input).key);
+    Write(path, std::string(kPipeProject) + key + "=" + c.stored + "\n" + TrapProject(1));
+    TSession session;
+    StartSession(session, TStructureKind::Pipe, c.units, 2);
+    const TSectionRead read = ActivateSession(session, path);
+    TDesignInputs expected;  // the defaults, the same in both unit systems
+    SetDesignValue(expected, c.input, c.used);
+    EXPECT_EQ(session.Design, expected) << DesignInputText(session.Design, c.input, 2);
+    std::vector<std::string> said;
+    if (*c.said != '\0')
+      said.push_back("project file \"" + path + "\", section [PipeCulvert], key \"" + key +
+                     "\": " + c.said);
+    EXPECT_EQ(ChangedValueLines(path, TStructureKind::Pipe, read), said);
+  }
+}
+
+// The design values' changes follow the section's own, in the records' order whatever the
+// file's; the design page computes the values used.
+TEST_F(DesignPageTest, DesignChangesFollowTheSectionsInTheRecordsOrder) {
+  const std::string hostile = Path("hostile.ZVR"), used = Path("used.ZVR");
+  std::string text = kPipeProject;
+  text.replace(text.find("Input.Length=36.0000000"), 23, "Input.Length=-4");
+  Write(hostile, text + "Design.WeirCoefficient=12\nDesign.RoadSurface=dirt\n"
+                        "Design.Barrels=21\nDesign.RoadCrestElevation=31.2\n"
+                        "Design.RoadCrestLength=30\n" + TrapProject(1));
+  Write(used, text + "Design.WeirCoefficient=10\nDesign.RoadSurface=Paved\n"
+                     "Design.Barrels=20\nDesign.RoadCrestElevation=31.2\n"
+                     "Design.RoadCrestLength=30\n" + TrapProject(1));
+  TSession session, reference;
+  StartSession(session, TStructureKind::Pipe, TUnitSystem::Metric, 2);
+  StartSession(reference, TStructureKind::Pipe, TUnitSystem::Metric, 2);
+  const TSectionRead read = ActivateSession(session, hostile);
+  const TSectionRead referenceRead = ActivateSession(reference, used);
+  std::vector<std::string> keys;
+  for (const TChangedValue& change : read.Changed) keys.push_back(change.Key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Input.Length", "Design.Barrels",
+                                            "Design.RoadSurface", "Design.WeirCoefficient"}));
+  std::vector<std::string> referenceKeys;
+  for (const TChangedValue& change : referenceRead.Changed) referenceKeys.push_back(change.Key);
+  EXPECT_EQ(referenceKeys, std::vector<std::string>{"Input.Length"});
+  EXPECT_EQ(session.Design, reference.Design);
+  Compute(session, kDesignPage);
+  Compute(reference, kDesignPage);
+  ASSERT_EQ(session.DesignRows.size(), reference.DesignRows.size());
+  ASSERT_FALSE(session.DesignRows.empty());
+  for (std::size_t i = 0; i < session.DesignRows.size(); ++i)
+    EXPECT_EQ(session.DesignRows[i].Headwater, reference.DesignRows[i].Headwater) << i;
+}
+
+// A project the program saved with design values, the bounds among them, reads without a
+// change and is saved again to the byte.
+TEST_F(DesignPageTest, AValidDesignProjectReadsWithoutChangeAndSavesToTheByte) {
+  TSession session;
+  Start(session);
+  TypeDesign(session);
+  for (const auto& [input, text] : {std::pair{TDesignInput::Barrels, "20"},
+                                    {TDesignInput::WeirCoefficient, "10"},
+                                    {TDesignInput::DesignFlow, "2.5"}})
+    ASSERT_EQ(SetDesignInput(session, input, text), TInputOutcome::Stored) << text;
+  const std::string saved = Path("saved.ZVR");
+  Write(saved, std::string(kPipeProject) + TrapProject(1));
+  WriteSessionData(session, saved);
+  const std::string bytes = ReadAll(saved);
+  TSession reopened;
+  StartSession(reopened, TStructureKind::Pipe, TUnitSystem::Metric, 2);
+  EXPECT_TRUE(ActivateSession(reopened, saved).Changed.empty());
+  EXPECT_EQ(reopened.Design, session.Design);
+  WriteSessionData(reopened, saved);
+  EXPECT_EQ(ReadAll(saved), bytes);
 }
 
 TEST_F(DesignPageTest, ProjectsWithoutDesignInputsAreWrittenAsBefore) {

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <fstream>
 
 #include "culverts/design_inputs.h"
 #include "foundation/input_slots.h"
@@ -317,6 +318,37 @@ class DesignWindowTest : public QObject {
     ActivateSession(cli, project);
     QCOMPARE(cli.Page, kDesignPage);
     QCOMPARE(QString::fromStdString(PageTableTabbed(Table(cli))), shown);
+  }
+
+  // A design value out of its bounds and a choice that is none are said in the one box of
+  // the values changed on reading, after the section's own, and the fields show the
+  // values used.
+  void designValuesChangedOnReadingAreSaid() {
+    TUiFixture f;
+    f.ExpectBoxes();
+    const std::string project = f.Path("hostile.ZVR");
+    std::ofstream(project, std::ios::binary)
+        << "[PipeCulvert]\r\nInput.Diameter=3\r\nInput.ChartNumber=1\r\nInput.ScaleNumber=1\r\n"
+           "Input.ManningN=0.024\r\nInput.EntranceLossCoefficient=0.5\r\nInput.Length=-200\r\n"
+           "Input.DownStreamElevation=0\r\nInput.UpStreamElevation=10\r\n"
+           "Input.StartingFlowRate=1\r\nInput.IncrementalFlowRate=10\r\n"
+           "Input.FlowRateNumberOfIncrements=10\r\nInput.StartingTailWater=0\r\n"
+           "Input.IncrementalTailWater=1\r\nDesign.RoadSurface=Asphalt\r\nDesign.Barrels=21\r\n"
+           "Computation.Method=1\r\nOptions.UnitsOfMeasurement=English\r\n";
+    THydraulicsForm& main = f.StartMain({"/Project:" + project});
+    auto& form = *static_cast<TCulvertForm*>(main.Form(TStructureKind::Pipe));
+    QCOMPARE(form.CurrentPage(), kDesignPage);
+    const std::string place = "project file \"" + project + "\", section [PipeCulvert], key ";
+    const std::string said = "Values outside their ranges were changed on reading:\n" + place +
+                             "\"Input.Length\": stored value -200 ft, value used 0.01 ft\n" +
+                             place + "\"Design.Barrels\": stored value 21, value used 20\n" +
+                             place + "\"Design.RoadSurface\": stored value Asphalt, value used Paved";
+    QCOMPARE(f.messages.size(), std::size_t(1));
+    QCOMPARE(f.messages[0].kind, TBoxKind::Warning);
+    QCOMPARE(f.messages[0].text, QString::fromStdString(said));
+    QCOMPARE(Field(form, TDesignInput::Barrels)->text(), QStringLiteral("20"));
+    QCOMPARE(form.Design().Of(TDesignInput::RoadSurface).choice->currentText(),
+             QStringLiteral("Paved"));
   }
 };
 

@@ -202,6 +202,40 @@ class SketchDrawingTest : public QObject {
     QVERIFY(drawn.height() > 150);  // as large as the rect allows, not a speck
   }
 
+  // A culvert's water line ends at the outlet, where the tailwater level goes on: the
+  // line's label stands above that level, so the level's pixels are the same with it.
+  void writesALineLabelClearOfTheLevelBeyondIt() {
+    TSketch sketch;
+    TSketchLine water;
+    water.Role = TSketchRole::Water;
+    water.Points = {{0, 3}, {5, 1}};
+    water.Label = "y = 0.04 ft";
+    sketch.Lines.push_back(water);
+    TSketchLevel tailwater;
+    tailwater.Y = 1;
+    tailwater.XFrom = 5;
+    tailwater.XTo = 10;
+    sketch.Levels.push_back(tailwater);
+    sketch.XMax = 10;
+    sketch.YMax = 4;
+    const QImage bare = Painted(WithoutLabels(sketch), QSize(480, 320));
+    const QImage labelled = Painted(sketch, QSize(480, 320));
+    const QColor level = SketchLineColor(TSketchRole::Water);
+    int rows = 0;
+    for (int y = 0; y < bare.height(); ++y) {
+      int levelPixels = 0;
+      for (int x = bare.width() / 2; x < bare.width(); ++x)
+        if (bare.pixelColor(x, y) == level) ++levelPixels;
+      if (levelPixels < bare.width() / 4) continue;  // not the level's row
+      ++rows;
+      for (int x = 0; x < bare.width(); ++x)
+        QVERIFY2(labelled.pixelColor(x, y) == bare.pixelColor(x, y),
+                 qPrintable(QString("row %1, column %2").arg(y).arg(x)));
+    }
+    QVERIFY(rows > 0);
+    QVERIFY(labelled != bare);  // the label was written
+  }
+
   // The SVG holds every label as text (Qt Svg is already the graph window's).
   void writesEveryLabelToSvg_data() { AddPageRows(); }
   void writesEveryLabelToSvg() {
