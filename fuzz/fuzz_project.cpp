@@ -3,7 +3,8 @@
 // no crash, every value the record ends with is finite and not above its bounds, and no
 // report prints a number that is not finite ("INF", "NAN"). A culvert's design keys read
 // within their bounds, and its design check and report print no such number either; its
-// capacity meets its limit and the size its sizing chooses passes.
+// capacity meets its limit, the size its sizing chooses passes, and the report of the
+// sizing keeps to 80 columns.
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/ini.h"
+#include "foundation/text.h"
 #include "foundation/units.h"
 #include "inputs/activation.h"
 
@@ -69,7 +71,8 @@ void CheckReport(Writer writer, zvr::TStructure& s, zvr::TStructureKind kind) {
 // The capacity at its limit and the chosen size within the allowable headwater; inputs
 // that leave nothing to compute are refused with a ZvrError.
 void CheckSizing(const zvr::TStructure& s, zvr::TStructureKind kind,
-                 const zvr::TDesignInputs& design, const zvr::TStructure& channel) {
+                 const zvr::TDesignInputs& design, const zvr::TStructure& channel,
+                 const std::vector<zvr::TDesignRow>& rows) {
   try {
     const zvr::TCulvertCapacity capacity = zvr::CulvertCapacity(s, kind, design, &channel);
     if (capacity.Flow &&
@@ -82,6 +85,16 @@ void CheckSizing(const zvr::TStructure& s, zvr::TStructureKind kind,
     if (sizing.Chosen && !(sizing.Candidates[*sizing.Chosen].Row.HeadwaterElevation <=
                            sizing.AllowableHeadwater))
       std::abort();
+    // The design report's sizing section keeps to 80 columns and prints finite numbers.
+    const zvr::TSizingRun run{{}, sizing};
+    const std::vector<std::string> lines = zvr::DesignReportLines(s, kind, design, rows, &run);
+    const std::string title = zvr::CenterText("CULVERT SIZING", ' ', 80);
+    bool section = false;
+    for (const std::string& line : lines) {
+      section = section || line == title;
+      if (section && (zvr::TextLength(line) > 80 || PrintsNonFinite(line))) std::abort();
+    }
+    if (!section) std::abort();
   } catch (const zvr::ZvrError&) {
   }
 }
@@ -115,7 +128,7 @@ void CheckDesign(zvr::TStructure& s, zvr::TStructureKind kind, const std::string
   }
   for (const std::string& line : lines)
     if (PrintsNonFinite(line)) std::abort();
-  CheckSizing(s, kind, design, channel);
+  CheckSizing(s, kind, design, channel, rows);
 }
 }  // namespace
 

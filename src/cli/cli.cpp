@@ -275,7 +275,7 @@ TCliOutput RunCapacity(const TCliOptions& options) {
   const TStructure& s = session.Record;
   TCulvertCapacity capacity;
   try {
-    capacity = CulvertCapacity(s, session.Kind, session.Design, &session.DesignChannel);
+    capacity = SessionCapacity(session);
   } catch (const ZvrError& error) {
     throw TCliError(std::string("the capacity cannot be computed: ") + error.what());
   }
@@ -307,7 +307,7 @@ TCliOutput RunSize(const TCliOptions& options) {
   const TStructure& s = session.Record;
   TCulvertSizing sizing;
   try {
-    sizing = SizeCulvert(s, session.Kind, session.Design, &session.DesignChannel, options.limits);
+    sizing = SizeSessionCulvert(session, options.limits);
   } catch (const ZvrError& error) {
     throw TCliError(std::string("the culvert cannot be sized: ") + error.what());
   }

@@ -115,6 +115,12 @@ TCulvertSizing SizeCulvert(const TStructure& culvert, TStructureKind kind,
                            const TDesignInputs& inputs, const TStructure* channel,
                            const TSizingLimits& limits);
 
+// A sizing with the limits it was made within: what the design report shows of it.
+struct TSizingRun {
+  TSizingLimits Limits;
+  TCulvertSizing Sizing;
+};
+
 // The candidate's size and barrels put into culvert's size slots and inputs.Barrels.
 void ApplySize(TStructure& culvert, TStructureKind kind, TDesignInputs& inputs,
                const TSizeCandidate& size);

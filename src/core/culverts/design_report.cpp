@@ -1,6 +1,8 @@
 // The design table and the design report of a culvert.
 #include "culverts/design_report.h"
 
+#include <algorithm>
+
 #include "culverts/culvert_report.h"
 #include "foundation/files.h"
 #include "foundation/log.h"
@@ -28,10 +30,11 @@ std::string InParentheses(TUnitSystem units, std::string_view english) {
 
 // A line of the input block: the description (and unit) dotted to its width, the value
 // right-aligned with trailing blanks that line up the decimal points.
+// The sizing's block is one column narrower, inside the report's 80.
 std::string InputLine(std::string description, std::string_view unit, const std::string& value,
-                      int trailingBlanks) {
+                      int trailingBlanks, std::size_t descriptionWidth = kDescriptionWidth) {
   if (!unit.empty()) description += " (" + std::string(unit) + ")";
-  return PadRight(description, '.', kDescriptionWidth) + " " +
+  return PadRight(description, '.', descriptionWidth) + " " +
          PadLeft(value + std::string(static_cast<std::size_t>(trailingBlanks), ' '), ' ',
                  kValueWidth);
 }
@@ -92,6 +95,73 @@ void AddNoteLines(const std::string& note, std::vector<std::string>& lines) {
 }
 
 std::string CheckText(const TDesignRow& row) { return row.AllowableExcess > 0 ? "" : "OK"; }
+
+// Lines of the sizing's block, 80 wide: a text, or a number at decimals whose decimal point
+// lines up with those at the culvert's decimals dp (a count's last digit 4 blanks in).
+std::string SizingLine(const std::string& description, std::string_view unit,
+                       const std::string& text) {
+  return InputLine(description, unit, text, 2, kDescriptionWidth - 1);
+}
+std::string SizingLine(const std::string& description, std::string_view unit, double value,
+                       int decimals, int dp) {
+  const int blanks = decimals == 0 ? 4 : std::max(0, 2 + dp - decimals);
+  return InputLine(description, unit, FormatNumber(value, decimals), blanks, kDescriptionWidth - 1);
+}
+
+// The sizing's section: what it was made for, within which limits, the sizes tried and the
+// one chosen.
+void SizingLines(const TStructure& culvert, TStructureKind kind, const TSizingRun& run,
+                 std::vector<std::string>& lines) {
+  const TCulvertSizing& sizing = run.Sizing;
+  const int dp = culvert.DecimalPlaces;
+  const int sizeDecimals = SizeDecimals(culvert.Units, dp);
+  const std::string flow = Unit(culvert.Units, "cfs");
+  const std::string length = Unit(culvert.Units, "ft");
+  const bool box = kind == TStructureKind::Box;
+  lines.push_back("");
+  lines.push_back(std::string(kWidth, '='));
+  lines.push_back(Centred("CULVERT SIZING"));
+  lines.push_back("");
+  lines.push_back(SizingLine("Design Flow", flow, sizing.Design.Flow, dp, dp));
+  // The tailwater the checks used: the channel's, when it gives it, is in every computed row.
+  double tailwater = sizing.Design.Tailwater;
+  for (const TSizeCandidate& c : sizing.Candidates)
+    if (c.Row.Computed) {
+      tailwater = c.Row.TailwaterDepth;
+      break;
+    }
+  lines.push_back(SizingLine("Tailwater Depth", length, tailwater, dp, dp));
+  lines.push_back(
+      SizingLine("Allowable Headwater Elevation", length, sizing.AllowableHeadwater, dp, dp));
+  const std::string rise = box ? "Largest Rise" : "Largest Diameter";
+  lines.push_back(run.Limits.MaxRise
+                      ? SizingLine(rise, length, *run.Limits.MaxRise, dp, dp)
+                      : SizingLine(rise, length, "none"));
+  // Without a largest number, every size tried has the design inputs' barrels.
+  const std::string barrels = run.Limits.MaxBarrels
+                                  ? "1 to " + std::to_string(*run.Limits.MaxBarrels)
+                                  : sizing.Candidates.empty()
+                                      ? std::string("none")
+                                      : std::to_string(sizing.Candidates.front().Barrels);
+  lines.push_back(SizingLine("Barrels Tried", "", barrels));
+  lines.push_back("");
+  const TPageTable table = SizingTable(culvert, kind, sizing);
+  for (std::string& line : PageTableLines(table)) lines.push_back(std::move(line));
+  if (!table.notes.empty()) {
+    lines.push_back("");
+    for (const std::string& note : table.notes) AddNoteLines(note, lines);
+  }
+  lines.push_back("");
+  if (!sizing.Chosen) {
+    lines.push_back(SizingLine("Size Chosen", "", "none"));
+    return;
+  }
+  const TSizeCandidate& chosen = sizing.Candidates[*sizing.Chosen];
+  if (box) lines.push_back(SizingLine("Span Chosen", length, chosen.Span, sizeDecimals, dp));
+  lines.push_back(SizingLine(box ? "Rise Chosen" : "Diameter Chosen", length, chosen.Rise,
+                             sizeDecimals, dp));
+  lines.push_back(SizingLine("Barrels Chosen", "", chosen.Barrels, 0, dp));
+}
 }  // namespace
 
 std::string_view DesignControlText(TDesignControl control) {
@@ -154,7 +224,8 @@ TGraphData DesignGraphData(const TStructure& culvert, TStructureKind kind,
 
 std::vector<std::string> DesignReportLines(const TStructure& culvert, TStructureKind kind,
                                            const TDesignInputs& inputs,
-                                           const std::vector<TDesignRow>& rows) {
+                                           const std::vector<TDesignRow>& rows,
+                                           const TSizingRun* sizing) {
   const int dp = culvert.DecimalPlaces;
   const TUnitSystem units = culvert.Units;
   std::vector<std::string> lines;
@@ -211,6 +282,7 @@ std::vector<std::string> DesignReportLines(const TStructure& culvert, TStructure
     lines.push_back("");
     for (const std::string& note : culvert.ComputationNotes) AddNoteLines(note, lines);
   }
+  if (sizing != nullptr) SizingLines(culvert, kind, *sizing, lines);
   lines.push_back("");
   lines.push_back(std::string(kWidth, '='));
   lines.push_back(ProgramLine());

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "culverts/culvert_sizing.h"
 #include "culverts/design_check.h"
 #include "foundation/structure.h"
 #include "results/graph_view.h"
@@ -57,10 +58,13 @@ TGraphData DesignGraphData(const TStructure& culvert, TStructureKind kind,
 
 // The design report of the culvert (kind Pipe or Box) as 80-column lines: title, the
 // culvert's inputs (CulvertInputLines) and the design inputs, the headwater table, the
-// tailwater and control table, the computation notes. Throws ZvrError when the culvert's
-// inputs cannot be shown (a zero length gives no slope); the lines before it are lost.
+// tailwater and control table, the computation notes, then with a sizing its section: the
+// design point, the limits, the candidates (SizingTable) with the sizing's notes and the
+// size chosen. Throws ZvrError when the culvert's inputs cannot be shown (a zero length
+// gives no slope); the lines before it are lost.
 std::vector<std::string> DesignReportLines(const TStructure& culvert, TStructureKind kind,
                                            const TDesignInputs& inputs,
-                                           const std::vector<TDesignRow>& rows);
+                                           const std::vector<TDesignRow>& rows,
+                                           const TSizingRun* sizing = nullptr);
 
 }  // namespace zvr

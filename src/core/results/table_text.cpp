@@ -1,6 +1,8 @@
 // A page's results as text: the table a window shows, for zvr-cli and the clipboard.
 #include "results/table_text.h"
 
+#include <algorithm>
+
 #include "foundation/structure_layout.h"
 #include "inputs/structure_kinds.h"
 #include "foundation/text.h"
@@ -115,6 +117,66 @@ std::string PageTableTabbed(const TPageTable& t) {
     out += '\n';
   }
   return out;
+}
+
+namespace {
+// The words of text, split at blanks.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  SplitText(text, ' ', words, true);
+  std::erase(words, std::string());
+  return words;
+}
+
+// Words joined greedily into lines of at most width characters (a longer word alone).
+std::vector<std::string> Wrapped(const std::vector<std::string>& words, std::size_t width) {
+  std::vector<std::string> lines;
+  for (const std::string& word : words) {
+    if (!lines.empty() && TextLength(lines.back()) + 1 + TextLength(word) <= width)
+      lines.back() += ' ' + word;
+    else
+      lines.push_back(word);
+  }
+  return lines;
+}
+}  // namespace
+
+std::vector<std::string> PageTableLines(const TPageTable& t) {
+  constexpr std::size_t kGap = 2;  // blanks between two columns
+  const std::size_t columns = t.columns.size();
+  std::vector<std::vector<std::string>> cells(t.rows.size());
+  std::vector<std::size_t> widths(columns, 0);
+  for (std::size_t c = 0; c < columns; ++c)
+    for (const std::string& word : Words(t.columns[c].heading))
+      widths[c] = std::max(widths[c], TextLength(word));
+  for (std::size_t r = 0; r < t.rows.size(); ++r)
+    for (std::size_t c = 0; c < columns && c < t.rows[r].size(); ++c) {
+      const std::string* text = CellText(t, r, c);
+      cells[r].push_back(text ? *text : FormatNumber(t.rows[r][c], t.columns[c].decimals));
+      widths[c] = std::max(widths[c], TextLength(cells[r].back()));
+    }
+  std::vector<std::vector<std::string>> headings;
+  std::size_t depth = 0;
+  for (std::size_t c = 0; c < columns; ++c) {
+    headings.push_back(Wrapped(Words(t.columns[c].heading), widths[c]));
+    depth = std::max(depth, headings.back().size());
+  }
+  const auto line = [&](const auto& text) {
+    std::string out;
+    for (std::size_t c = 0; c < columns; ++c)
+      out += PadLeft(text(c), ' ', widths[c] + (c > 0 ? kGap : 0));
+    return out;
+  };
+  std::vector<std::string> lines;
+  for (std::size_t l = 0; l < depth; ++l)
+    lines.push_back(line([&](std::size_t c) {
+      const std::size_t blank = depth - headings[c].size();  // lines above a short heading
+      return l < blank ? std::string() : headings[c][l - blank];
+    }));
+  lines.push_back(std::string(TextLength(lines.empty() ? std::string() : lines.front()), '-'));
+  for (const std::vector<std::string>& row : cells)
+    lines.push_back(line([&](std::size_t c) { return c < row.size() ? row[c] : std::string(); }));
+  return lines;
 }
 
 }  // namespace zvr

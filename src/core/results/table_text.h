@@ -47,4 +47,10 @@ std::string PageTableCsv(const TPageTable& t);
 // Headings and rows only, tab-separated: what a spreadsheet takes from the clipboard.
 std::string PageTableTabbed(const TPageTable& t);
 
+// Headings and rows as lines of a report: each column as wide as its longest heading word or
+// cell, two blanks apart, right-aligned; a heading broken at blanks over as many lines as
+// the widest needs (bottom-aligned); numbers with thousands separators, as a window shows
+// them; a rule under the headings. No outputs, no notes.
+std::vector<std::string> PageTableLines(const TPageTable& t);
+
 }  // namespace zvr

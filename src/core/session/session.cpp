@@ -37,6 +37,13 @@ int LayoutPage(const TSession& session) {
   return OnDesignPage(session) ? kPerformancePage : session.Page;
 }
 
+// The tailwater channel of the design check: the session's when the inputs take the
+// tailwater from it.
+const TStructure* TailwaterChannelOf(const TSession& session) {
+  return session.Design.TailwaterSource == TTailwaterSource::Channel ? &session.DesignChannel
+                                                                      : nullptr;
+}
+
 // Page of the session's kind computed: the design check, the normal-depth page solving
 // for its unknown first, or the record's page. What was solved, or nothing.
 std::optional<double> ComputePageOf(TSession& session, int page) {
@@ -46,10 +53,8 @@ std::optional<double> ComputePageOf(TSession& session, int page) {
     ComputeStructurePage(session.Record, session.Kind, page);
     return std::nullopt;
   }
-  const TStructure* channel =
-      session.Design.TailwaterSource == TTailwaterSource::Channel ? &session.DesignChannel
-                                                                   : nullptr;
-  session.DesignRows = Culvert_DesignCheck(session.Record, session.Kind, session.Design, channel);
+  session.DesignRows = Culvert_DesignCheck(session.Record, session.Kind, session.Design,
+                                           TailwaterChannelOf(session));
   session.Record.RecomputeNeeded = false;
   return std::nullopt;
 }
@@ -122,6 +127,7 @@ void StartSession(TSession& session, TStructureKind kind, TUnitSystem units, int
   session.Design = {};
   session.DesignRows.clear();
   session.DesignChannel = {};
+  session.Sizing.reset();
   session.DesignChannel.Units = units;
   session.DesignChannel.DecimalPlaces = decimals;
   InitStructureFields(session.DesignChannel, TStructureKind::Trapezoidal);
@@ -140,6 +146,7 @@ TSectionRead Activated(TSession& session, TSectionRead read, const TIniFile* pro
   }
   if (!IsChannel(session.Kind)) {
     session.DesignRows.clear();
+    session.Sizing.reset();
     for (TChangedValue& change : ReadDesignData(session, project != nullptr ? *project : TIniFile{}))
       read.Changed.push_back(std::move(change));
     const int method = project == nullptr ? -1 : SectionPage(*project, session.Kind, -1);
@@ -261,11 +268,9 @@ TSessionReport Report(const TSession& session, int page) {
     UpdateChannelPage(s, session.Kind, page);
     report.Lines = ChannelReportLines(s, session.Kind, page);
   } else if (page == kDesignPage) {
-    const TStructure* channel =
-        session.Design.TailwaterSource == TTailwaterSource::Channel ? &session.DesignChannel
-                                                                     : nullptr;
-    const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, session.Kind, session.Design, channel);
-    report.Lines = DesignReportLines(s, session.Kind, session.Design, rows);
+    const std::vector<TDesignRow> rows =
+        Culvert_DesignCheck(s, session.Kind, session.Design, TailwaterChannelOf(session));
+    report.Lines = DesignReportLines(s, session.Kind, session.Design, rows, ValidSizing(session));
   } else {
     // On the design page the performance table may be older than the inputs.
     UpdateCulvertPage(s, session.Kind, OnDesignPage(session));
@@ -316,6 +321,7 @@ void SetUnitsAndDecimals(TSession& session, TUnitSystem units, int decimals) {
 void ResetSession(TSession& session) {
   session.Solve = {};
   session.Design = {};
+  session.Sizing.reset();
   ResetStructureData(session.Record, session.Kind, LayoutPage(session));
   if (OnDesignPage(session)) ComputePage(session);
   Notify(session, {{}, true, true});
@@ -435,9 +441,43 @@ void ConvertDesignData(TSession& session, TUnitSystem from) {
   }
 }
 
+namespace {
+TSizingBasis SizingBasisOf(const TSession& session) {
+  TSizingBasis basis;
+  for (const TDataField& in : session.Record.Inputs) basis.Inputs.push_back(in.Value);
+  basis.Units = session.Record.Units;
+  basis.Decimals = session.Record.DecimalPlaces;
+  basis.Design = session.Design;
+  for (const TDataField& in : session.DesignChannel.Inputs) basis.ChannelInputs.push_back(in.Value);
+  return basis;
+}
+}  // namespace
+
+TCulvertCapacity SessionCapacity(const TSession& session) {
+  RequireCulvert(session);
+  return CulvertCapacity(session.Record, session.Kind, session.Design, TailwaterChannelOf(session));
+}
+
+const TCulvertSizing& SizeSessionCulvert(TSession& session, const TSizingLimits& limits) {
+  RequireCulvert(session);
+  session.Sizing.reset();
+  TCulvertSizing sizing =
+      SizeCulvert(session.Record, session.Kind, session.Design, TailwaterChannelOf(session), limits);
+  session.Sizing = TSizingRun{limits, std::move(sizing)};
+  session.SizingBasis = SizingBasisOf(session);
+  return session.Sizing->Sizing;
+}
+
+const TSizingRun* ValidSizing(const TSession& session) {
+  if (!session.Sizing || SizingBasisOf(session) != session.SizingBasis) return nullptr;
+  return &*session.Sizing;
+}
+
 void UseSize(TSession& session, const TSizeCandidate& size) {
   RequireCulvert(session);
+  const bool sized = ValidSizing(session) != nullptr;
   ApplySize(session.Record, session.Kind, session.Design, size);
+  if (sized) session.SizingBasis = SizingBasisOf(session);
   TSessionChange change;
   if (session.Kind == TStructureKind::Box)
     change.Slots = {box::kSpan, box::kRise};

@@ -35,6 +35,17 @@ struct TSessionChange {
 inline constexpr int kPerformancePage = 0;
 inline constexpr int kDesignPage = 1;
 
+// What a sizing was made of: the record's input values, unit system and decimals, the
+// design inputs and the tailwater channel's input values.
+struct TSizingBasis {
+  std::vector<double> Inputs;
+  TUnitSystem Units = TUnitSystem::English;
+  int Decimals = 0;
+  TDesignInputs Design;
+  std::vector<double> ChannelInputs;
+  bool operator==(const TSizingBasis&) const = default;
+};
+
 struct TSession {
   TStructureKind Kind = TStructureKind::Trapezoidal;
   int Page = 0;             // 0 to 3 for the channels; kPerformancePage or kDesignPage
@@ -55,6 +66,10 @@ struct TSession {
   // The trapezoidal channel whose normal depth is the tailwater when the design inputs
   // take it from the channel: its input slots as the trapezoidal window holds them.
   TStructure DesignChannel;
+  // The last sizing of the culvert (SizeSessionCulvert) and what it was made of: the design
+  // report shows it while the inputs are still those (ValidSizing).
+  std::optional<TSizingRun> Sizing;
+  TSizingBasis SizingBasis;
 };
 
 // A fresh field set of the kind, in units and decimals, on page 0; nothing computed.
@@ -165,9 +180,24 @@ void ConvertDesignData(TSession& session, TUnitSystem from);
 // (WriteDesignKeys), in one replacement of the file. A path with "*" writes nothing.
 void WriteSessionData(const TSession& session, const std::string& path);
 
+// The capacity of the session's culvert with its design inputs and tailwater channel
+// (CulvertCapacity, which throws ZvrError without a limit or a headwater).
+TCulvertCapacity SessionCapacity(const TSession& session);
+
+// The sizing of the session's culvert with its design inputs and tailwater channel within
+// limits (SizeCulvert, which throws ZvrError when it cannot size), kept in Sizing for the
+// design report; a sizing that throws leaves none kept. No change notice: no input moves.
+const TCulvertSizing& SizeSessionCulvert(TSession& session, const TSizingLimits& limits);
+
+// The kept sizing while the session's inputs are those it was made with, else nullptr. A
+// start, an activation and a reset drop it, and any input typed, read or converted since
+// ends it; a size put in by UseSize does not, as the same search then gives the same sizes.
+const TSizingRun* ValidSizing(const TSession& session);
+
 // "Use this size": a sizing candidate's span and rise (or diameter) stored in the culvert's
 // slots as the standard sizes are, unrounded, and its barrels in the design inputs; the
-// page computed (AutoCompute) or marked stale; one change notice of the size slots.
+// page computed (AutoCompute) or marked stale; one change notice of the size slots. A
+// valid sizing stays valid.
 void UseSize(TSession& session, const TSizeCandidate& size);
 
 }  // namespace zvr

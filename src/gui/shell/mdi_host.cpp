@@ -36,6 +36,7 @@ void THydraulicsForm::BuildHost() {
   host_.FolderChosen = [this](TFileKind kind, const std::string& file) {
     FolderChosen(kind, file);
   };
+  host_.AskFileName = [this](const TFileDialogRequest& request) { return AskFileName(request); };
   host_.TakeOver = [this](QWidget& child, const QList<QMenu*>& menus, TTakeOver mode) {
     TakeOver(child, menus, mode);
   };

@@ -196,23 +196,10 @@ void THydraulicsForm::BuildEditMenu() {
     Guarded("ExportTable", "Export Table", [this] {
       const auto table = CurrentPageTable();
       if (!table) return;
-      TFileDialogRequest request;
-      request.Save = true;
-      request.Title = "Export Table";
-      request.Folder = DialogFolder(TFileKind::Table);
-      request.FileName = ProposedFileName(program_.ProjectFileName,
-                                          ActiveForm()->StructureName().toStdString(),
-                                          PageCaption(*ActiveForm()), "csv");
-      request.DefaultExt = "csv";
-      request.Filter = "CSV files (*.csv)|*.csv";
-      const auto path = AskFileName(request);
-      if (!path) return;
-      FolderChosen(TFileKind::Table, *path);
-      try {
-        WriteFileAtomically(*path, PageTableCsv(*table));
-      } catch (const ZvrError& error) {
-        ReportError(error, TMsgType::Error, "ExportTable", "Export Table", true);
-      }
+      ExportTable(host_, *table,
+                  ProposedFileName(program_.ProjectFileName,
+                                   ActiveForm()->StructureName().toStdString(),
+                                   PageCaption(*ActiveForm()), "csv"));
     });
   });
   editMenu_->addSeparator();

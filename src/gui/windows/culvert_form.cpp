@@ -1,15 +1,18 @@
 // The pipe and box culvert windows.
 #include "windows/culvert_form.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 
 #include "culverts/culvert_layout.h"
 #include "culverts/design_report.h"
+#include "files/dialog_files.h"
 #include "foundation/errors.h"
 #include "foundation/ini.h"
 #include "foundation/log.h"
 #include "foundation/settings.h"
 #include "windows/dialogs.h"
+#include "windows/help_context.h"
 
 namespace zvr {
 
@@ -23,6 +26,7 @@ TCulvertForm::TCulvertForm(TStructureKind kind, TSession& session, const TWindow
   ScrollArea(kDesignPage)->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   PageColumn(kDesignPage).setStretch(0, 0);
   SketchBesideInputs(kDesignPage);
+  AddSizingButtons();
   for (const TDesignControls::TControl& control : design_->Controls()) {
     const TDesignInput input = control.record->input;
     if (TEntryField* field = control.field) {
@@ -198,6 +202,63 @@ bool TCulvertForm::StoreDesignInput(TDesignInput input, const std::string& text)
     ShowEntryError(*field, outcome == TInputOutcome::NotANumber ? TEntryError::NotANumber
                                                                  : TEntryError::OutOfRange);
   return false;
+}
+
+void TCulvertForm::AddSizingButtons() {
+  QGridLayout& grid = InputGrid(kDesignPage);
+  QWidget* parent = grid.parentWidget();
+  auto* row = new QHBoxLayout;
+  capacityButton_ = new QPushButton(QStringLiteral("Capacity..."), parent);
+  capacityButton_->setObjectName(QStringLiteral("CapacityButton"));
+  SetHint(capacityButton_, QStringLiteral("Capacity|The total flow at which the headwater reaches "
+                                          "the allowable headwater or the road crest"));
+  sizeButton_ = new QPushButton(QStringLiteral("Size Culvert..."), parent);
+  sizeButton_->setObjectName(QStringLiteral("SizeCulvertButton"));
+  SetHint(sizeButton_, QStringLiteral("Size culvert|The smallest standard size that passes the "
+                                      "design flow at or below the allowable headwater"));
+  for (QPushButton* button : {capacityButton_, sizeButton_}) {
+    button->setAutoDefault(false);
+    SetHelpContext(button, kSizingHelp);
+    row->addWidget(button);
+  }
+  row->addStretch(1);
+  grid.addLayout(row, grid.rowCount(), 0, 1, grid.columnCount());
+  connect(capacityButton_, &QPushButton::clicked, this,
+          [this] { Guarded("CapacityClick", "Capacity", [this] { OpenCapacity(); }); });
+  connect(sizeButton_, &QPushButton::clicked, this,
+          [this] { Guarded("SizeCulvertClick", "Size Culvert", [this] { OpenSizing(); }); });
+}
+
+TTableExport TCulvertForm::TableExport(std::string_view dialog) const {
+  return {host_, ProposedFileName(host_.Program->ProjectFileName, StructureName().toStdString(),
+                                  dialog, "csv")};
+}
+
+void TCulvertForm::OpenCapacity() {
+  if (destroying_ || !IsCurrent() || capacity_ != nullptr) return;
+  capacity_ = new TCapacityDialog(session_, TableExport("Capacity"), this);
+  capacity_->setAttribute(Qt::WA_DeleteOnClose);
+  capacity_->open();
+}
+
+void TCulvertForm::OpenSizing() {
+  if (destroying_ || !IsCurrent() || sizing_ != nullptr) return;
+  sizing_ = new TSizingDialog(
+      session_, [this](const TSizeCandidate& size) { UseChosenSize(size); },
+      TableExport("Size Culvert"), this);
+  sizing_->setAttribute(Qt::WA_DeleteOnClose);
+  sizing_->open();
+}
+
+void TCulvertForm::UseChosenSize(const TSizeCandidate& size) {
+  const auto use = [&] { UseSize(session_, size); };
+  if (session_.AutoCompute) {
+    Computing(kDesignPage, use);
+  } else {
+    host_.SetBusy(true);
+    const TScopeGuard idle([this] { host_.SetBusy(false); });
+    use();
+  }
 }
 
 void TCulvertForm::ShowEntryError(TEntryField& field, TEntryError error) {

@@ -5,9 +5,12 @@
 // the window is resized.
 #pragma once
 
+#include <QPointer>
+#include <QPushButton>
 #include <memory>
 
 #include "windows/design_page.h"
+#include "windows/sizing_dialogs.h"
 #include "windows/structure_window.h"
 
 namespace zvr {
@@ -23,6 +26,13 @@ class TCulvertForm : public TStructureWindow {
   TResultTable& PerformanceTable() { return *Table(kPerformancePage); }
   TResultTable& DesignTable() { return design_->Table(); }
   const TDesignControls& Design() const { return *design_; }
+
+  // The design page's "Capacity..." and "Size Culvert..." buttons open their dialogs
+  // (window-modal, closed when done); the dialog open, or nullptr.
+  QPushButton& CapacityButton() const { return *capacityButton_; }
+  QPushButton& SizeButton() const { return *sizeButton_; }
+  TCapacityDialog* CapacityDialog() const { return capacity_; }
+  TSizingDialog* SizingDialog() const { return sizing_; }
 
   void ReadProjectData(const std::string& path) override;
   void ChangeUnits() override;
@@ -47,8 +57,20 @@ class TCulvertForm : public TStructureWindow {
   // The text given to the design input through the session, computed (AutoCompute) in
   // the window's frame; false when the session refused it.
   bool StoreDesignInput(TDesignInput input, const std::string& text);
+  void AddSizingButtons();
+  // A dialog's Export: the host's file dialog, proposing "<project> - <structure> - <dialog>.csv".
+  TTableExport TableExport(std::string_view dialog) const;
+  void OpenCapacity();
+  void OpenSizing();
+  // "Use this size": the size stored through the session, computed (AutoCompute) in the
+  // window's frame; the performance page's fields show it when that page is shown.
+  void UseChosenSize(const TSizeCandidate& size);
 
   std::unique_ptr<TDesignControls> design_;
+  QPushButton* capacityButton_ = nullptr;
+  QPushButton* sizeButton_ = nullptr;
+  QPointer<TCapacityDialog> capacity_;
+  QPointer<TSizingDialog> sizing_;
 };
 
 class TMDIPipeForm : public TCulvertForm {

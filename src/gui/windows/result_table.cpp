@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/errors.h"
+#include "foundation/files.h"
 #include "foundation/log.h"
 #include "foundation/scope_guard.h"
 #include "foundation/settings.h"
@@ -312,6 +314,24 @@ void TResultTable::focusInEvent(QFocusEvent* event) {
 void TResultTable::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   PlaceAdjustButton();
+}
+
+void ExportTable(const TWindowHost& host, const TPageTable& table, const std::string& fileName) {
+  TFileDialogRequest request;
+  request.Save = true;
+  request.Title = "Export Table";
+  request.Folder = host.DialogFolder(TFileKind::Table);
+  request.FileName = fileName;
+  request.DefaultExt = "csv";
+  request.Filter = "CSV files (*.csv)|*.csv";
+  const auto path = host.AskFileName(request);
+  if (!path) return;
+  host.FolderChosen(TFileKind::Table, *path);
+  try {
+    WriteFileAtomically(*path, PageTableCsv(table));
+  } catch (const ZvrError& error) {
+    ReportError(error, TMsgType::Error, "ExportTable", "Export Table", true);
+  }
 }
 
 }  // namespace zvr

@@ -59,6 +59,10 @@ class TPageTableModel : public QAbstractTableModel {
   TPageTable table_;
 };
 
+// Export Table: the table as zvr-cli writes its CSV, into a file chosen in the host's file
+// dialog (fileName proposed, in the folder of the table files); a failed write reported.
+void ExportTable(const TWindowHost& host, const TPageTable& table, const std::string& fileName);
+
 class TResultTable : public QTableView {
   Q_OBJECT
  public:

@@ -7,9 +7,11 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "files/dialog_files.h"
+#include "files/project_file.h"
 #include "foundation/settings.h"
 
 class QMenu;
@@ -53,6 +55,8 @@ struct TWindowHost {
   // chosen in one, whose folder the next dialog of that kind starts in.
   std::function<std::string(TFileKind kind)> DialogFolder;
   std::function<void(TFileKind kind, const std::string& file)> FolderChosen;
+  // S: the main window's file dialog (which tests answer): the file chosen, or none.
+  std::function<std::optional<std::string>(const TFileDialogRequest& request)> AskFileName;
   // V (OpenReportViewer, OpenLogViewer): shows child maximised as a child window; while
   // it is active its menus take the place of the main window's (see
   // THydraulicsForm::TakeOver, which the main window calls itself for the graph).
