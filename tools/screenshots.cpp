@@ -131,6 +131,29 @@ int main(int argc, char* argv[]) {
     save(QStringLiteral("%1/pipe-culvert.png").arg(out));
     main.ChangeForm(zvr::TStructureKind::Box);
     save(QStringLiteral("%1/box-culvert.png").arg(out));
+    // The box's design check with a road crest the largest flows pass and an allowable
+    // headwater they exceed, the last row's sketch beside it.
+    {
+      auto* box = static_cast<zvr::TCulvertForm*>(main.Form(zvr::TStructureKind::Box));
+      box->TabSet().setCurrentIndex(zvr::kDesignPage);
+      const std::pair<zvr::TDesignInput, const char*> design[] = {
+          {zvr::TDesignInput::AllowableHeadwater, "12.5"},
+          {zvr::TDesignInput::RoadCrestElevation, "12"},
+          {zvr::TDesignInput::RoadCrestLength, "50"}};
+      for (const auto& [input, text] : design) {
+        zvr::TEntryField* field = box->Design().Of(input).field;
+        field->setText(QString::fromLatin1(text));
+        field->setModified(true);
+        field->Commit();
+      }
+      zvr::TResultTable& table = box->DesignTable();
+      table.setCurrentIndex(table.model()->index(table.model()->rowCount() - 1, 0));
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      save(QStringLiteral("%1/design-check.png").arg(out));
+      table.clearSelection();
+      table.setCurrentIndex(QModelIndex());
+      box->TabSet().setCurrentIndex(zvr::kCulvertPage);
+    }
     // The coefficient dialog behind the Select buttons, one picture per table.
     const struct {
       zvr::TSelectKind request;
