@@ -27,6 +27,7 @@
 #include "windows/channel_form.h"
 #include "windows/culvert_form.h"
 #include "windows/dialogs.h"
+#include "windows/sizing_dialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -150,6 +151,19 @@ int main(int argc, char* argv[]) {
       table.setCurrentIndex(table.model()->index(table.model()->rowCount() - 1, 0));
       for (int i = 0; i < 5; ++i) QApplication::processEvents();
       save(QStringLiteral("%1/design-check.png").arg(out));
+      // Its Size Culvert dialog: the sizes tried for the largest flow, the chosen marked.
+      box->SizeButton().click();
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      if (zvr::TSizingDialog* sizing = box->SizingDialog()) {
+        sizing->Size();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        save(QStringLiteral("%1/size-culvert.png").arg(out), sizing);
+        sizing->reject();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      } else {
+        qCritical("no Size Culvert dialog");
+        ++failures;
+      }
       table.clearSelection();
       table.setCurrentIndex(QModelIndex());
       box->TabSet().setCurrentIndex(zvr::kCulvertPage);

@@ -115,6 +115,14 @@ class TNumberDelegate : public QStyledItemDelegate {
     }
     painter->restore();
   }
+  // Wide enough for the text between the margins paint leaves, so that a column fitted to
+  // its contents shows every cell whole.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const int text = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    size.setWidth(std::max(size.width(), text + 2 * CellMargin(option.widget)));
+    return size;
+  }
   // A cut number shows whole in its tooltip.
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override {

@@ -326,7 +326,7 @@ void TStructureWindow::BuildTable(int page, const TTableLayout& def, QWidget* sh
 }
 
 QSize TStructureWindow::ContentSize() {
-  constexpr int kTableRows = 10;
+  constexpr int kShownRows = 10;  // the rows a page's table shows without scrolling
   QSize pages(0, 0);
   for (int page = 0; page < pages_->count(); ++page) {
     QSize size = static_cast<TPageScroll*>(ScrollArea(page))->SideBySideHint();
@@ -335,7 +335,7 @@ QSize TStructureWindow::ContentSize() {
       // The heading row as fitted columns wrap it: up to three lines.
       const int heading = table->horizontalHeader()->sizeHint().height() * 3;
       size.rheight() += pages_->widget(page)->layout()->spacing() + heading +
-                        kTableRows * table->verticalHeader()->defaultSectionSize() +
+                        kShownRows * table->verticalHeader()->defaultSectionSize() +
                         2 * table->frameWidth() + table->horizontalScrollBar()->sizeHint().height();
     }
     pages = pages.expandedTo(size);

@@ -53,7 +53,7 @@ class TStructureWindow : public TStructureForm {
   void FitColumns(TResultTable& table);
 
   const TStructureLayout& Layout() const { return layout_; }
-  int CurrentPage() const { return page_; }
+  int CurrentPage() const override { return page_; }
   bool IsCurrent() const { return current_; }
   QString PageCaption(int page) const;
   // Computes page when forced or when RecomputeNeeded is set, then shows its results.

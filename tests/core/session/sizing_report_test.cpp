@@ -77,9 +77,10 @@ TEST_F(SizingReportTest, TheSectionFollowsTheResultsWithTheSizingsValues) {
     const bool box = c.kind == TStructureKind::Box;
     TSession session;
     Start(session, c.kind, c.units, c.rise);
-    if (c.channel)
+    if (c.channel) {
       ASSERT_EQ(SetDesignInput(session, TDesignInput::TailwaterSource, "Channel"),
                 TInputOutcome::Stored);
+    }
     const std::vector<std::string> before = Report(session, kDesignPage).Lines;
     EXPECT_FALSE(HasSizing(before));
     const TCulvertSizing sizing = SizeSessionCulvert(session, c.limits);
@@ -107,8 +108,11 @@ TEST_F(SizingReportTest, TheSectionFollowsTheResultsWithTheSizingsValues) {
     // The tailwater the checks used: the series' at the design flow, or the channel's
     // normal depth there, which every candidate's check gives.
     const double tailwater = sizing.Candidates.front().Row.TailwaterDepth;
-    if (!c.channel) EXPECT_EQ(tailwater, sizing.Design.Tailwater);
-    if (c.channel) EXPECT_NE(tailwater, sizing.Design.Tailwater);
+    if (c.channel) {
+      EXPECT_NE(tailwater, sizing.Design.Tailwater);
+    } else {
+      EXPECT_EQ(tailwater, sizing.Design.Tailwater);
+    }
     EXPECT_EQ(ValueOf(section, "Tailwater Depth" + length), FormatNumber(tailwater, 2));
     EXPECT_EQ(ValueOf(section, "Allowable Headwater Elevation" + length),
               FormatNumber(sizing.AllowableHeadwater, 2));
@@ -148,7 +152,9 @@ TEST_F(SizingReportTest, TheSectionFollowsTheResultsWithTheSizingsValues) {
       continue;
     }
     const TSizeCandidate& chosen = sizing.Candidates[*sizing.Chosen];
-    if (box) EXPECT_EQ(ValueOf(section, "Span Chosen" + length), FormatNumber(chosen.Span, sizeDecimals));
+    if (box) {
+      EXPECT_EQ(ValueOf(section, "Span Chosen" + length), FormatNumber(chosen.Span, sizeDecimals));
+    }
     EXPECT_EQ(ValueOf(section, (box ? "Rise Chosen" : "Diameter Chosen") + length),
               FormatNumber(chosen.Rise, sizeDecimals));
     EXPECT_EQ(ValueOf(section, "Barrels Chosen"), std::to_string(chosen.Barrels));

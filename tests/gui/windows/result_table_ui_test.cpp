@@ -96,6 +96,28 @@ class ResultTableTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A table of the core's cells fitted to its contents (the sizing and capacity dialogs'
+  // tables) shows every cell whole: the width asked for is the width the cell paints in.
+  void fittedToContentsShowsEveryCellWhole() {
+    TPageTable t;
+    t.columns = {{"Rise (ft)", 2}, {"Control", 0}, {"Result", 0}};
+    t.rows = {{2, 0, 0}, {12345.5, 0, 0}};
+    t.texts = {{"", "Roadway", "Fails"}, {"", "Outlet", "Chosen"}};
+    auto* cells = new TPageTableModel;
+    TResultTable table(cells, 0, nullptr);
+    cells->setParent(&table);
+    cells->SetTable(t);
+    table.resize(600, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.resizeColumnsToContents();
+    for (int r = 0; r < cells->rowCount(); ++r)
+      for (int c = 0; c < cells->columnCount(); ++c) {
+        const QModelIndex cell = cells->index(r, c);
+        QCOMPARE(PaintedText(table, cell), cell.data().toString());
+      }
+  }
+
   // A host that gives no cancel flag (a test's) still lets the columns be fitted.
   void fittingWithoutACancelFlag() {
     TStructure s;
