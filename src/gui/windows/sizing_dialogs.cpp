@@ -170,6 +170,10 @@ TSizingDialog::TSizingDialog(TSession& session, std::function<void(const TSizeCa
   connect(size_, &QPushButton::clicked, this, [this] { Guarded("SizeClick", "Size", [this] { Size(); }); });
   connect(use_, &QPushButton::clicked, this,
           [this] { Guarded("UseSizeClick", "Use this size", [this] { UseChosen(); }); });
+  // The size shown was chosen within the limits as they were: a limit typed since waits
+  // for Size before a size can be used.
+  for (TEntryField* field : {maxRise_, maxBarrels_})
+    connect(field, &QLineEdit::textEdited, use_, [this] { use_->setEnabled(false); });
   // A sizing the design report shows opens as it was made.
   if (const TSizingRun* run = ValidSizing(session)) {
     if (run->Limits.MaxRise) maxRise_->SetValue(*run->Limits.MaxRise);

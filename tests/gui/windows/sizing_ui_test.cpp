@@ -239,6 +239,58 @@ class SizingWindowTest : public QObject {
     QCOMPARE(Shown(pane.Cells()), Expected(expected));
   }
 
+  // A limit typed after a sizing turns "Use this size" off until Size runs again: the size
+  // it would put in was chosen within the limits that were, not those the fields show.
+  void aLimitTypedAfterSizingTurnsUseOff_data() {
+    QTest::addColumn<QString>("barrels");  // sized with this largest number of barrels
+    QTest::addColumn<QString>("field");    // then this field's text replaced
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fewer barrels") << "3" << "MaxBarrels" << "1";
+    QTest::newRow("a largest diameter") << "3" << "MaxRise" << "4";
+    QTest::newRow("the barrels emptied") << "3" << "MaxBarrels" << "";
+  }
+  void aLimitTypedAfterSizingTurnsUseOff() {
+    QFETCH(QString, barrels);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TCulvertForm& form = DesignPage(main, TStructureKind::Pipe);
+    const std::string allowable = AllowableOfDefaults(TStructureKind::Pipe, -1.0);
+    TypeAndTab(Field(form, TDesignInput::AllowableHeadwater), QString::fromStdString(allowable));
+    Click(form.SizeButton());
+    QVERIFY(Active(form.SizingDialog()));
+    TSizingDialog& dialog = *form.SizingDialog();
+    TypeAndTab(&dialog.MaxBarrels(), barrels);
+    Click(dialog.SizeButton());
+    QVERIFY(dialog.UseButton().isEnabled());
+    const TStructure before = main.Structure();
+
+    auto* typed = dialog.findChild<TEntryField*>(field);
+    QVERIFY(typed != nullptr);
+    if (text.isEmpty()) {  // the text selected and deleted, as a person empties a field
+      typed->setFocus(Qt::TabFocusReason);
+      typed->selectAll();
+      QTest::keyClick(typed, Qt::Key_Delete);
+    }
+    TypeAndTab(typed, text);
+    QVERIFY(!dialog.UseButton().isEnabled());
+    Click(dialog.UseButton());
+    QVERIFY(form.SizingDialog() == &dialog);
+    QCOMPARE(main.Structure().Inputs[pipe::kDiameter].Value, before.Inputs[pipe::kDiameter].Value);
+
+    // Size again: the size of the limits shown, and Use on for it.
+    Click(dialog.SizeButton());
+    TSession core;
+    CoreSession(core, TStructureKind::Pipe, {{TDesignInput::AllowableHeadwater, allowable}});
+    TSizingLimits limits;
+    if (!dialog.MaxRise().IsEmpty()) limits.MaxRise = dialog.MaxRise().text().toDouble();
+    if (!dialog.MaxBarrels().IsEmpty()) limits.MaxBarrels = dialog.MaxBarrels().text().toInt();
+    const TCulvertSizing& sizing = SizeSessionCulvert(core, limits);
+    QCOMPARE(Shown(dialog.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
+    QCOMPARE(dialog.UseButton().isEnabled(), sizing.Chosen.has_value());
+  }
+
   // "Use this size" puts the chosen size and barrels into the inputs through the session:
   // the dialog closes, the design page shows the core's table of that size, the
   // performance page's fields show it, and the project saves it.
