@@ -139,7 +139,7 @@ TSizingDialog::TSizingDialog(TSession& session, std::function<void(const TSizeCa
   maxRise_->setObjectName(QStringLiteral("MaxRise"));
   maxRise_->SetAcceptedChars(kRealChars);
   maxRise_->SetRange(rise.Lower, rise.Upper);
-  maxRise_->SetDecimals(s.DecimalPlaces);
+  maxRise_->SetDecimals(SizeDecimals(s.Units, s.DecimalPlaces));  // a standard size shows whole
   add(maxRise_, box ? QStringLiteral("Largest Rise") : QStringLiteral("Largest Diameter"),
       Q(ConvertUnitLabel("ft", IsMetric(s.Units))),
       QStringLiteral("Largest rise|The largest standard size tried (cover); empty: every size"));

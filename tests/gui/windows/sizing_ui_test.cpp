@@ -15,6 +15,7 @@
 #include "foundation/text.h"
 #include "results/table_text.h"
 #include "session/session.h"
+#include "shell/customize_dialog.h"
 #include "support/ui_fixture.h"
 #include "windows/culvert_form.h"
 #include "windows/sketch_pane.h"
@@ -289,6 +290,41 @@ class SizingWindowTest : public QObject {
     const TCulvertSizing& sizing = SizeSessionCulvert(core, limits);
     QCOMPARE(Shown(dialog.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
     QCOMPARE(dialog.UseButton().isEnabled(), sizing.Chosen.has_value());
+  }
+
+  // Opened again, the dialog's largest diameter is the one the sizing was made with, to
+  // the sizes' decimals: Size again gives the same sizes, here a standard size in metres
+  // finer than the two decimals of the other fields.
+  void aLimitOpensAsItWasSized() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    main.ExecCustomize = [](TCustomizeDlg& dialog) {
+      dialog.MetricButton()->click();
+      return int(QDialog::Accepted);
+    };
+    main.Customize();
+    TCulvertForm& form = DesignPage(main, TStructureKind::Pipe);
+    // Below the invert no size passes: every size up to the largest diameter is listed.
+    const double invert = main.Structure().Inputs[pipe::kUpstreamInvert].Value;
+    TypeAndTab(Field(form, TDesignInput::AllowableHeadwater),
+               QString::fromStdString(FormatFixed(invert - 1, 2)));
+    const QString largest = QStringLiteral("0.9144");  // 36 in
+    Click(form.SizeButton());
+    QVERIFY(Active(form.SizingDialog()));
+    TypeAndTab(&form.SizingDialog()->MaxRise(), largest);
+    Click(form.SizingDialog()->SizeButton());
+    form.SizingDialog()->reject();
+    QTRY_VERIFY(form.SizingDialog() == nullptr);
+
+    Click(form.SizeButton());
+    QVERIFY(Active(form.SizingDialog()));
+    TSizingDialog& again = *form.SizingDialog();
+    Click(again.SizeButton());
+    TSession core = main.Session();
+    core.OnChange = nullptr;
+    const TCulvertSizing& sizing = SizeSessionCulvert(core, {largest.toDouble(), std::nullopt});
+    QCOMPARE(sizing.Candidates.back().Rise, largest.toDouble());
+    QCOMPARE(Shown(again.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
   }
 
   // "Use this size" puts the chosen size and barrels into the inputs through the session:
