@@ -349,6 +349,18 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
               moved = -1;
             }
           }
+          // Where the road's flow grows very steeply once it starts (a small barrel under a
+          // long road), the weighted steps crawl along the flat side and stop short of the
+          // balance; halving the bracket they leave still closes on it. A jump of the
+          // barrel's headwater stays unbalanced.
+          if (std::fabs(excess(x, at)) > kSplitBalance * total) {
+            for (int step = 0; step < kSplitSteps && hi - lo > kSplitWidth * q; ++step) {
+              x = 0.5 * (lo + hi);
+              const double f = excess(x, at);
+              if (std::fabs(f) <= kSplitResidual * total) break;
+              (f > 0 ? hi : lo) = x;
+            }
+          }
           state = check.Barrel(x, tw);
           barrelFlow = n * x;
           roadFlow = RoadwayFlow(c.units, road, c.in.eli + state.headwater, twElevation);

@@ -133,9 +133,10 @@ void SizingLines(const TStructure& culvert, TStructureKind kind, const TSizingRu
   lines.push_back(SizingLine("Tailwater Depth", length, tailwater, dp, dp));
   lines.push_back(
       SizingLine("Allowable Headwater Elevation", length, sizing.AllowableHeadwater, dp, dp));
+  // The largest rise at the sizes' decimals: a standard size given as the limit shows whole.
   const std::string rise = box ? "Largest Rise" : "Largest Diameter";
   lines.push_back(run.Limits.MaxRise
-                      ? SizingLine(rise, length, *run.Limits.MaxRise, dp, dp)
+                      ? SizingLine(rise, length, *run.Limits.MaxRise, sizeDecimals, dp)
                       : SizingLine(rise, length, "none"));
   // Without a largest number, every size tried has the design inputs' barrels.
   const std::string barrels = run.Limits.MaxBarrels

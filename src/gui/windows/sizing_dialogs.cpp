@@ -139,7 +139,7 @@ TSizingDialog::TSizingDialog(TSession& session, std::function<void(const TSizeCa
   maxRise_->setObjectName(QStringLiteral("MaxRise"));
   maxRise_->SetAcceptedChars(kRealChars);
   maxRise_->SetRange(rise.Lower, rise.Upper);
-  maxRise_->SetDecimals(s.DecimalPlaces);
+  maxRise_->SetDecimals(SizeDecimals(s.Units, s.DecimalPlaces));  // a standard size shows whole
   add(maxRise_, box ? QStringLiteral("Largest Rise") : QStringLiteral("Largest Diameter"),
       Q(ConvertUnitLabel("ft", IsMetric(s.Units))),
       QStringLiteral("Largest rise|The largest standard size tried (cover); empty: every size"));
@@ -170,6 +170,10 @@ TSizingDialog::TSizingDialog(TSession& session, std::function<void(const TSizeCa
   connect(size_, &QPushButton::clicked, this, [this] { Guarded("SizeClick", "Size", [this] { Size(); }); });
   connect(use_, &QPushButton::clicked, this,
           [this] { Guarded("UseSizeClick", "Use this size", [this] { UseChosen(); }); });
+  // The size shown was chosen within the limits as they were: a limit typed since waits
+  // for Size before a size can be used.
+  for (TEntryField* field : {maxRise_, maxBarrels_})
+    connect(field, &QLineEdit::textEdited, use_, [this] { use_->setEnabled(false); });
   // A sizing the design report shows opens as it was made.
   if (const TSizingRun* run = ValidSizing(session)) {
     if (run->Limits.MaxRise) maxRise_->SetValue(*run->Limits.MaxRise);

@@ -57,8 +57,8 @@ class TCapacityDialog : public QDialog {
 };
 
 // The sizing: optional limits, the Size action, the sizes tried with the chosen one, and
-// "Use this size", on only while a size is chosen. It opens on the session's sizing while
-// that is valid (ValidSizing), its limits in the fields.
+// "Use this size", on only while a size is chosen and no limit was typed since. It opens
+// on the session's sizing while that is valid (ValidSizing), its limits in the fields.
 class TSizingDialog : public QDialog {
   Q_OBJECT
  public:

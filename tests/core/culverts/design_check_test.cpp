@@ -316,6 +316,53 @@ TEST_F(DesignCheckTest, SteepBoxHeadwaterDoesNotFallWhereControlPasses) {
     EXPECT_GE(rows[i].Headwater, rows[i - 1].Headwater) << "flow " << rows[i].TotalFlow;
 }
 
+// A small barrel under a long road at a flow far beyond the barrel's: the barrel's
+// headwater at the whole flow stands thousands of feet above the crest, so the excess of
+// the two flows over the total grows steeply from where the road starts to take flow.
+// The split still finds the headwater at which the two carry the total.
+TEST_F(DesignCheckTest, ALongRoadOverASmallBarrelCarriesNearlyAll) {
+  struct Row {
+    const char* name;
+    TStructureKind kind;
+    double rise;     // the diameter or the box's span and rise, ft
+    double flow;     // cfs
+    double crestLength;  // ft
+  } cases[] = {
+      {"12 in pipe, 293 cfs, 400 ft of road", TStructureKind::Pipe, 1, 293.017, 400},
+      {"2 by 2 ft box, 900 cfs, 600 ft of road", TStructureKind::Box, 2, 900, 600},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStructure s = Culvert(c.kind);
+    if (c.kind == TStructureKind::Pipe) {
+      Input(s, pipe::kDiameter) = c.rise;
+      Input(s, pipe::kManningN) = 0.012;
+    } else {
+      Input(s, box::kSpan) = c.rise;
+      Input(s, box::kRise) = c.rise;
+    }
+    Input(s, Slot(c.kind, pipe::kLength, box::kLength)) = 50;
+    UpstreamInvert(s, c.kind) = 0.2;  // slope 0.004
+    StartFlow(s, c.kind) = c.flow;
+    FlowIncrement(s, c.kind) = 0;
+    Input(s, Slot(c.kind, pipe::kIncrements, box::kIncrements)) = 0;
+    StartTailwater(s, c.kind) = 4.86;
+    TailwaterIncrement(s, c.kind) = 0;
+    TDesignInputs inputs;
+    inputs.RoadCrestElevation = 6.02;
+    inputs.RoadCrestLength = c.crestLength;
+    const std::vector<TDesignRow> rows = Culvert_DesignCheck(s, c.kind, inputs);
+    ASSERT_EQ(rows.size(), 1u);
+    const TDesignRow& row = rows.front();
+    ASSERT_TRUE(row.Computed);
+    EXPECT_NEAR(row.BarrelFlow + row.RoadFlow, row.TotalFlow, 1e-9 * row.TotalFlow);
+    EXPECT_GT(row.HeadwaterElevation, *inputs.RoadCrestElevation);
+    EXPECT_GT(row.RoadFlow, 0.9 * row.TotalFlow);
+    EXPECT_EQ(row.Control, TDesignControl::Roadway);
+    EXPECT_FALSE(HasNote(s, "*** Warning: the barrels and the road do not carry"));
+  }
+}
+
 TEST_F(DesignCheckTest, TheRoadLowersTheHeadwaterItPasses) {
   // Default pipe: the headwater of 101 cfs without a road stands far above a crest 5 ft
   // over the upstream invert; with the road it lies between the crest and that level.

@@ -67,6 +67,9 @@ TEST_F(SizingReportTest, TheSectionFollowsTheResultsWithTheSizingsValues) {
       {"pipe, up to 3 barrels", TStructureKind::Pipe, TUnitSystem::English, 4, {std::nullopt, 3}},
       {"pipe, its own barrels", TStructureKind::Pipe, TUnitSystem::English, 4, {}},
       {"box in metres, rise limited", TStructureKind::Box, TUnitSystem::Metric, 1.5, {1.0, 2}},
+      // A largest diameter of a standard size in metres (36 in), finer than the decimals.
+      {"pipe in metres, rise limited to a size", TStructureKind::Pipe, TUnitSystem::Metric, 1.5,
+       {0.9144, 2}},
       {"pipe, channel tailwater", TStructureKind::Pipe, TUnitSystem::English, 4, {std::nullopt, 2},
        true},
       // Below the invert no size passes: every one is listed and none chosen.
@@ -117,7 +120,7 @@ TEST_F(SizingReportTest, TheSectionFollowsTheResultsWithTheSizingsValues) {
     EXPECT_EQ(ValueOf(section, "Allowable Headwater Elevation" + length),
               FormatNumber(sizing.AllowableHeadwater, 2));
     EXPECT_EQ(ValueOf(section, (box ? "Largest Rise" : "Largest Diameter") + length),
-              c.limits.MaxRise ? FormatNumber(*c.limits.MaxRise, 2) : "none");
+              c.limits.MaxRise ? FormatNumber(*c.limits.MaxRise, sizeDecimals) : "none");
     EXPECT_EQ(ValueOf(section, "Barrels Tried"),
               c.limits.MaxBarrels ? "1 to " + std::to_string(*c.limits.MaxBarrels)
                                   : std::to_string(session.Design.Barrels));

@@ -15,6 +15,7 @@
 #include "foundation/text.h"
 #include "results/table_text.h"
 #include "session/session.h"
+#include "shell/customize_dialog.h"
 #include "support/ui_fixture.h"
 #include "windows/culvert_form.h"
 #include "windows/sketch_pane.h"
@@ -237,6 +238,93 @@ class SizingWindowTest : public QObject {
     QCOMPARE(f.messages.size(), boxes + 1);
     QCOMPARE(f.messages.back().text, EntryErrorMessage(dialog.MaxRise(), TEntryError::OutOfRange));
     QCOMPARE(Shown(pane.Cells()), Expected(expected));
+  }
+
+  // A limit typed after a sizing turns "Use this size" off until Size runs again: the size
+  // it would put in was chosen within the limits that were, not those the fields show.
+  void aLimitTypedAfterSizingTurnsUseOff_data() {
+    QTest::addColumn<QString>("barrels");  // sized with this largest number of barrels
+    QTest::addColumn<QString>("field");    // then this field's text replaced
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fewer barrels") << "3" << "MaxBarrels" << "1";
+    QTest::newRow("a largest diameter") << "3" << "MaxRise" << "4";
+    QTest::newRow("the barrels emptied") << "3" << "MaxBarrels" << "";
+  }
+  void aLimitTypedAfterSizingTurnsUseOff() {
+    QFETCH(QString, barrels);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    TCulvertForm& form = DesignPage(main, TStructureKind::Pipe);
+    const std::string allowable = AllowableOfDefaults(TStructureKind::Pipe, -1.0);
+    TypeAndTab(Field(form, TDesignInput::AllowableHeadwater), QString::fromStdString(allowable));
+    Click(form.SizeButton());
+    QVERIFY(Active(form.SizingDialog()));
+    TSizingDialog& dialog = *form.SizingDialog();
+    TypeAndTab(&dialog.MaxBarrels(), barrels);
+    Click(dialog.SizeButton());
+    QVERIFY(dialog.UseButton().isEnabled());
+    const TStructure before = main.Structure();
+
+    auto* typed = dialog.findChild<TEntryField*>(field);
+    QVERIFY(typed != nullptr);
+    if (text.isEmpty()) {  // the text selected and deleted, as a person empties a field
+      typed->setFocus(Qt::TabFocusReason);
+      typed->selectAll();
+      QTest::keyClick(typed, Qt::Key_Delete);
+    }
+    TypeAndTab(typed, text);
+    QVERIFY(!dialog.UseButton().isEnabled());
+    Click(dialog.UseButton());
+    QVERIFY(form.SizingDialog() == &dialog);
+    QCOMPARE(main.Structure().Inputs[pipe::kDiameter].Value, before.Inputs[pipe::kDiameter].Value);
+
+    // Size again: the size of the limits shown, and Use on for it.
+    Click(dialog.SizeButton());
+    TSession core;
+    CoreSession(core, TStructureKind::Pipe, {{TDesignInput::AllowableHeadwater, allowable}});
+    TSizingLimits limits;
+    if (!dialog.MaxRise().IsEmpty()) limits.MaxRise = dialog.MaxRise().text().toDouble();
+    if (!dialog.MaxBarrels().IsEmpty()) limits.MaxBarrels = dialog.MaxBarrels().text().toInt();
+    const TCulvertSizing& sizing = SizeSessionCulvert(core, limits);
+    QCOMPARE(Shown(dialog.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
+    QCOMPARE(dialog.UseButton().isEnabled(), sizing.Chosen.has_value());
+  }
+
+  // Opened again, the dialog's largest diameter is the one the sizing was made with, to
+  // the sizes' decimals: Size again gives the same sizes, here a standard size in metres
+  // finer than the two decimals of the other fields.
+  void aLimitOpensAsItWasSized() {
+    TUiFixture f;
+    THydraulicsForm& main = f.StartMain();
+    main.ExecCustomize = [](TCustomizeDlg& dialog) {
+      dialog.MetricButton()->click();
+      return int(QDialog::Accepted);
+    };
+    main.Customize();
+    TCulvertForm& form = DesignPage(main, TStructureKind::Pipe);
+    // Below the invert no size passes: every size up to the largest diameter is listed.
+    const double invert = main.Structure().Inputs[pipe::kUpstreamInvert].Value;
+    TypeAndTab(Field(form, TDesignInput::AllowableHeadwater),
+               QString::fromStdString(FormatFixed(invert - 1, 2)));
+    const QString largest = QStringLiteral("0.9144");  // 36 in
+    Click(form.SizeButton());
+    QVERIFY(Active(form.SizingDialog()));
+    TypeAndTab(&form.SizingDialog()->MaxRise(), largest);
+    Click(form.SizingDialog()->SizeButton());
+    form.SizingDialog()->reject();
+    QTRY_VERIFY(form.SizingDialog() == nullptr);
+
+    Click(form.SizeButton());
+    QVERIFY(Active(form.SizingDialog()));
+    TSizingDialog& again = *form.SizingDialog();
+    Click(again.SizeButton());
+    TSession core = main.Session();
+    core.OnChange = nullptr;
+    const TCulvertSizing& sizing = SizeSessionCulvert(core, {largest.toDouble(), std::nullopt});
+    QCOMPARE(sizing.Candidates.back().Rise, largest.toDouble());
+    QCOMPARE(Shown(again.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
   }
 
   // "Use this size" puts the chosen size and barrels into the inputs through the session:
