@@ -24,6 +24,7 @@
 #include "foundation/units.h"
 #include "shell/main_window.h"
 #include "windows/channel_form.h"
+#include "windows/culvert_form.h"
 #include "windows/dialogs.h"
 #include "windows/entry_field.h"
 
@@ -162,6 +163,21 @@ inline void ShowPage(TChannelForm& form, int page) {
   form.TabSet().setCurrentIndex(page);
   QApplication::processEvents();
   QCOMPARE(form.CurrentPage(), page);
+}
+
+// The culvert current and its design page shown, as a click on its tab does it.
+inline TCulvertForm& DesignPage(THydraulicsForm& main, TStructureKind kind) {
+  main.StructureAction(kind)->trigger();
+  QApplication::processEvents();
+  auto& form = *static_cast<TCulvertForm*>(main.Form(kind));
+  QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {},
+                    form.TabSet().tabRect(kDesignPage).center());
+  QApplication::processEvents();
+  return form;
+}
+
+inline TEntryField* Field(TCulvertForm& form, TDesignInput input) {
+  return form.Design().Of(input).field;
 }
 
 // The test program's main: a private XDG_RUNTIME_DIR and the offscreen platform unless

@@ -22,24 +22,13 @@
 #include "windows/sizing_dialogs.h"
 
 using namespace zvr;
+using zvr::test::DesignPage;
+using zvr::test::Field;
 using zvr::test::ReadAll;
 using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
 
 namespace {
-
-// The culvert current and its design page shown, as a click on its tab does it.
-TCulvertForm& DesignPage(THydraulicsForm& main, TStructureKind kind) {
-  main.StructureAction(kind)->trigger();
-  QApplication::processEvents();
-  auto& form = *static_cast<TCulvertForm*>(main.Form(kind));
-  QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {},
-                    form.TabSet().tabRect(kDesignPage).center());
-  QApplication::processEvents();
-  return form;
-}
-
-TEntryField* Field(TCulvertForm& form, TDesignInput input) { return form.Design().Of(input).field; }
 
 void Click(QAbstractButton& button) {
   QTest::mouseClick(&button, Qt::LeftButton);
