@@ -180,6 +180,20 @@ inline TEntryField* Field(TCulvertForm& form, TDesignInput input) {
   return form.Design().Of(input).field;
 }
 
+// What a table shows, tab-separated, heading row first: as Copy Table gives it.
+inline QString ShownTable(const QAbstractItemModel& model) {
+  QStringList lines, cells;
+  for (int c = 0; c < model.columnCount(); ++c)
+    cells << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  lines << cells.join('\t');
+  for (int r = 0; r < model.rowCount(); ++r) {
+    cells.clear();
+    for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
+    lines << cells.join('\t');
+  }
+  return lines.join('\n') + '\n';
+}
+
 // The test program's main: a private XDG_RUNTIME_DIR and the offscreen platform unless
 // the caller chose another.
 #define ZVR_UI_TEST_MAIN(TestClass)                                         \

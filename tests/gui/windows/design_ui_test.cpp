@@ -37,20 +37,8 @@ void Choose(TCulvertForm& form, TDesignInput input, const QString& text) {
   QApplication::processEvents();
 }
 
-// What the design table shows, tab-separated, heading row first: as Copy Table gives it.
-QString ShownTable(TCulvertForm& form) {
-  const QAbstractItemModel& model = *form.DesignTable().model();
-  QStringList lines, cells;
-  for (int c = 0; c < model.columnCount(); ++c)
-    cells << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  lines << cells.join('\t');
-  for (int r = 0; r < model.rowCount(); ++r) {
-    cells.clear();
-    for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
-    lines << cells.join('\t');
-  }
-  return lines.join('\n') + '\n';
-}
+// What the design table shows, as Copy Table gives it.
+QString ShownTable(TCulvertForm& form) { return zvr::test::ShownTable(*form.DesignTable().model()); }
 
 // The core's design table of a session of its own: the kind's defaults, then the design
 // inputs given as texts, computed on the design page.
