@@ -24,6 +24,7 @@
 #include "foundation/units.h"
 #include "shell/main_window.h"
 #include "windows/channel_form.h"
+#include "windows/culvert_form.h"
 #include "windows/dialogs.h"
 #include "windows/entry_field.h"
 
@@ -162,6 +163,35 @@ inline void ShowPage(TChannelForm& form, int page) {
   form.TabSet().setCurrentIndex(page);
   QApplication::processEvents();
   QCOMPARE(form.CurrentPage(), page);
+}
+
+// The culvert current and its design page shown, as a click on its tab does it.
+inline TCulvertForm& DesignPage(THydraulicsForm& main, TStructureKind kind) {
+  main.StructureAction(kind)->trigger();
+  QApplication::processEvents();
+  auto& form = *static_cast<TCulvertForm*>(main.Form(kind));
+  QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {},
+                    form.TabSet().tabRect(kDesignPage).center());
+  QApplication::processEvents();
+  return form;
+}
+
+inline TEntryField* Field(TCulvertForm& form, TDesignInput input) {
+  return form.Design().Of(input).field;
+}
+
+// What a table shows, tab-separated, heading row first: as Copy Table gives it.
+inline QString ShownTable(const QAbstractItemModel& model) {
+  QStringList lines, cells;
+  for (int c = 0; c < model.columnCount(); ++c)
+    cells << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  lines << cells.join('\t');
+  for (int r = 0; r < model.rowCount(); ++r) {
+    cells.clear();
+    for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
+    lines << cells.join('\t');
+  }
+  return lines.join('\n') + '\n';
 }
 
 // The test program's main: a private XDG_RUNTIME_DIR and the offscreen platform unless

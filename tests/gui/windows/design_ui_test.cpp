@@ -18,24 +18,13 @@
 #include "windows/sketch_pane.h"
 
 using namespace zvr;
+using zvr::test::DesignPage;
+using zvr::test::Field;
 using zvr::test::ReadAll;
 using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
 
 namespace {
-
-// The culvert current and its design page shown, as a click on its tab does it.
-TCulvertForm& DesignPage(THydraulicsForm& main, TStructureKind kind) {
-  main.StructureAction(kind)->trigger();
-  QApplication::processEvents();
-  auto& form = *static_cast<TCulvertForm*>(main.Form(kind));
-  QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {},
-                    form.TabSet().tabRect(kDesignPage).center());
-  QApplication::processEvents();
-  return form;
-}
-
-TEntryField* Field(TCulvertForm& form, TDesignInput input) { return form.Design().Of(input).field; }
 
 // Picks the choice's item as a person does: the list opened, the item clicked.
 void Choose(TCulvertForm& form, TDesignInput input, const QString& text) {
@@ -48,20 +37,8 @@ void Choose(TCulvertForm& form, TDesignInput input, const QString& text) {
   QApplication::processEvents();
 }
 
-// What the design table shows, tab-separated, heading row first: as Copy Table gives it.
-QString ShownTable(TCulvertForm& form) {
-  const QAbstractItemModel& model = *form.DesignTable().model();
-  QStringList lines, cells;
-  for (int c = 0; c < model.columnCount(); ++c)
-    cells << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  lines << cells.join('\t');
-  for (int r = 0; r < model.rowCount(); ++r) {
-    cells.clear();
-    for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
-    lines << cells.join('\t');
-  }
-  return lines.join('\n') + '\n';
-}
+// What the design table shows, as Copy Table gives it.
+QString ShownTable(TCulvertForm& form) { return zvr::test::ShownTable(*form.DesignTable().model()); }
 
 // The core's design table of a session of its own: the kind's defaults, then the design
 // inputs given as texts, computed on the design page.

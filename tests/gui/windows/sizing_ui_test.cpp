@@ -22,42 +22,18 @@
 #include "windows/sizing_dialogs.h"
 
 using namespace zvr;
+using zvr::test::DesignPage;
+using zvr::test::Field;
 using zvr::test::ReadAll;
+using zvr::test::ShownTable;
 using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
 
 namespace {
 
-// The culvert current and its design page shown, as a click on its tab does it.
-TCulvertForm& DesignPage(THydraulicsForm& main, TStructureKind kind) {
-  main.StructureAction(kind)->trigger();
-  QApplication::processEvents();
-  auto& form = *static_cast<TCulvertForm*>(main.Form(kind));
-  QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {},
-                    form.TabSet().tabRect(kDesignPage).center());
-  QApplication::processEvents();
-  return form;
-}
-
-TEntryField* Field(TCulvertForm& form, TDesignInput input) { return form.Design().Of(input).field; }
-
 void Click(QAbstractButton& button) {
   QTest::mouseClick(&button, Qt::LeftButton);
   QApplication::processEvents();
-}
-
-// What a table shows, tab-separated, heading row first: as Copy Table gives it.
-QString Shown(const QAbstractItemModel& model) {
-  QStringList lines, cells;
-  for (int c = 0; c < model.columnCount(); ++c)
-    cells << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  lines << cells.join('\t');
-  for (int r = 0; r < model.rowCount(); ++r) {
-    cells.clear();
-    for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
-    lines << cells.join('\t');
-  }
-  return lines.join('\n') + '\n';
 }
 
 // The core's table as a person sees it: its texts, and its numbers at its decimals with
@@ -157,7 +133,7 @@ class SizingWindowTest : public QObject {
       QCOMPARE(pane.Cells().rowCount(), 0);
     } else {
       QVERIFY(!pane.Message().isVisibleTo(&dialog));
-      QCOMPARE(Shown(pane.Cells()), Expected(*expected));
+      QCOMPARE(ShownTable(pane.Cells()), Expected(*expected));
       QCOMPARE(pane.Cells().index(0, 1).data().toString(), QStringLiteral("road crest"));
       QCOMPARE(pane.Notes().text(), Notes(expected->notes));
     }
@@ -210,7 +186,7 @@ class SizingWindowTest : public QObject {
     QCOMPARE(sizing.Chosen.has_value(), chosen);
     const TPageTable expected = SizingTable(core.Record, core.Kind, sizing);
     const TCoreTablePane& pane = dialog.Pane();
-    QCOMPARE(Shown(pane.Cells()), Expected(expected));
+    QCOMPARE(ShownTable(pane.Cells()), Expected(expected));
     QCOMPARE(pane.Notes().text(), Notes(expected.notes));
     const int result = pane.Cells().columnCount() - 1;
     for (int r = 0; r < pane.Cells().rowCount(); ++r)
@@ -237,7 +213,7 @@ class SizingWindowTest : public QObject {
     Click(dialog.SizeButton());
     QCOMPARE(f.messages.size(), boxes + 1);
     QCOMPARE(f.messages.back().text, EntryErrorMessage(dialog.MaxRise(), TEntryError::OutOfRange));
-    QCOMPARE(Shown(pane.Cells()), Expected(expected));
+    QCOMPARE(ShownTable(pane.Cells()), Expected(expected));
   }
 
   // A limit typed after a sizing turns "Use this size" off until Size runs again: the size
@@ -288,7 +264,7 @@ class SizingWindowTest : public QObject {
     if (!dialog.MaxRise().IsEmpty()) limits.MaxRise = dialog.MaxRise().text().toDouble();
     if (!dialog.MaxBarrels().IsEmpty()) limits.MaxBarrels = dialog.MaxBarrels().text().toInt();
     const TCulvertSizing& sizing = SizeSessionCulvert(core, limits);
-    QCOMPARE(Shown(dialog.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
+    QCOMPARE(ShownTable(dialog.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
     QCOMPARE(dialog.UseButton().isEnabled(), sizing.Chosen.has_value());
   }
 
@@ -324,7 +300,7 @@ class SizingWindowTest : public QObject {
     core.OnChange = nullptr;
     const TCulvertSizing& sizing = SizeSessionCulvert(core, {largest.toDouble(), std::nullopt});
     QCOMPARE(sizing.Candidates.back().Rise, largest.toDouble());
-    QCOMPARE(Shown(again.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
+    QCOMPARE(ShownTable(again.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
   }
 
   // "Use this size" puts the chosen size and barrels into the inputs through the session:
@@ -367,7 +343,7 @@ class SizingWindowTest : public QObject {
     if (box) QCOMPARE(s.Inputs[box::kSpan].Value, chosen.Span);
     QCOMPARE(main.Session().Design.Barrels, chosen.Barrels);
     QCOMPARE(Field(form, TDesignInput::Barrels)->text(), QString::number(chosen.Barrels));
-    QCOMPARE(Shown(*form.DesignTable().model()), Expected(Table(core)));
+    QCOMPARE(ShownTable(*form.DesignTable().model()), Expected(Table(core)));
     QVERIFY(!s.RecomputeNeeded);
     // The sketch draws the size used, with the water of the design row selected.
     std::vector<TDesignRow> computed;
@@ -392,7 +368,7 @@ class SizingWindowTest : public QObject {
     TSizingDialog& again = *form.SizingDialog();
     QCOMPARE(again.MaxBarrels().text(), QStringLiteral("3"));
     QVERIFY(again.MaxRise().IsEmpty());
-    QCOMPARE(Shown(again.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
+    QCOMPARE(ShownTable(again.Pane().Cells()), Expected(SizingTable(core.Record, core.Kind, sizing)));
     QVERIFY(again.UseButton().isEnabled());
     again.reject();
     QTRY_VERIFY(form.SizingDialog() == nullptr);
