@@ -18,8 +18,10 @@
 #include "windows/sketch_pane.h"
 
 using namespace zvr;
+using zvr::test::ClickRow;
 using zvr::test::DesignPage;
 using zvr::test::Field;
+using zvr::test::LevelOf;
 using zvr::test::ReadAll;
 using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
@@ -71,25 +73,16 @@ class DesignWindowTest : public QObject {
     TypeAndTab(Field(form, TDesignInput::RoadCrestElevation), QString::number(top + 1, 'f', 2));
     TypeAndTab(Field(form, TDesignInput::AllowableHeadwater), QString::number(top + 2, 'f', 2));
     const double invert = main.Structure().Inputs[pipe::kDownstreamInvert].Value;
-    TResultTable& table = form.DesignTable();
     QVERIFY(session.DesignRows[7].TailwaterDepth != session.DesignRows[2].TailwaterDepth);
     for (int row : {8, 3}) {
-      const QModelIndex cell = table.model()->index(row - 1, 0);
-      table.scrollTo(cell);
-      QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(cell).center());
-      QApplication::processEvents();
+      ClickRow(&form.DesignTable(), row);
       const TDesignRow& design = session.DesignRows[static_cast<std::size_t>(row - 1)];
       QVERIFY(design.Computed);
       const TSketch& k = form.SketchPane(kDesignPage)->Sketch();
-      const auto level = [&](TSketchRole role, const std::string& prefix) -> const TSketchLevel* {
-        for (const TSketchLevel& l : k.Levels)
-          if (l.Role == role && l.Label.starts_with(prefix)) return &l;
-        return nullptr;
-      };
-      const TSketchLevel* tailwater = level(TSketchRole::Water, "TW = ");
+      const TSketchLevel* tailwater = LevelOf(k, TSketchRole::Water, "TW = ");
       QVERIFY(tailwater != nullptr);
       QCOMPARE(tailwater->Y, invert + design.TailwaterDepth);
-      const TSketchLevel* allowable = level(TSketchRole::Reference, "Allowable HW el.");
+      const TSketchLevel* allowable = LevelOf(k, TSketchRole::Reference, "Allowable HW el.");
       QVERIFY(allowable != nullptr);
       QCOMPARE(allowable->Y, *session.Design.AllowableHeadwater);
       QVERIFY(std::any_of(k.Lines.begin(), k.Lines.end(), [&](const TSketchLine& l) {
