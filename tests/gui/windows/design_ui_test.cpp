@@ -177,9 +177,11 @@ class DesignWindowTest : public QObject {
 
     main.Program().AutoCompute = false;
     main.Session().AutoCompute = false;
+    const QString stale = ShownTable(form);
     TypeAndTab(Field(form, TDesignInput::Barrels), "1");
     QCOMPARE(design.Barrels, 1);
     QVERIFY(main.Structure().RecomputeNeeded);
+    QCOMPARE(ShownTable(form), stale);
     QVERIFY(form.DesignTable().model()->index(10, 2).data().toString() != QStringLiteral("0.00"));
     main.Action("ComputeButton")->trigger();
     QVERIFY(!main.Structure().RecomputeNeeded);
