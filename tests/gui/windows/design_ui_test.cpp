@@ -133,6 +133,8 @@ class DesignWindowTest : public QObject {
   // only marks the results stale, and Compute brings them.
   void fieldsStoreAndCompute() {
     TUiFixture f;
+    // Room for the inputs, the notes and the table whatever the fonts' heights.
+    f.startSize = QSize(1000, 1400);
     THydraulicsForm& main = f.StartMain();
     TCulvertForm& form = DesignPage(main, TStructureKind::Pipe);
     const TDesignInputs& design = main.Session().Design;
