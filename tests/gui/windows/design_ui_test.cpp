@@ -93,8 +93,7 @@ class DesignWindowTest : public QObject {
   }
   // Each culvert has the page; its tab makes it current in the session and computes it:
   // the table shows the core's rows and headings; Copy Table copies what is shown, Export
-  // Table writes the core's CSV under the page's name. The
-  // graph is the performance page's: off here, on again back there.
+  // Table writes the core's CSV under the page's name. Both pages have a graph.
   void theTabShowsTheCoresDesignTable_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
