@@ -22,11 +22,14 @@
 #include "foundation/log.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
+#include "results/sketch.h"
+#include "shell/customize_dialog.h"
 #include "shell/main_window.h"
 #include "windows/channel_form.h"
 #include "windows/culvert_form.h"
 #include "windows/dialogs.h"
 #include "windows/entry_field.h"
+#include "windows/result_table.h"
 
 namespace zvr::test {
 
@@ -153,6 +156,22 @@ inline void TypeAndTab(TEntryField* field, const QString& text) {
   QApplication::processEvents();
 }
 
+// The structure's window made current, as the structure switch does it.
+inline TStructureWindow& Window(THydraulicsForm& main, TStructureKind kind) {
+  main.ChangeForm(kind);
+  QApplication::processEvents();
+  return *static_cast<TStructureWindow*>(main.Form(kind));
+}
+
+// Auto-update turned off in the options dialog.
+inline void AutoComputeOff(THydraulicsForm& main) {
+  main.ExecCustomize = [](TCustomizeDlg& dialog) {
+    dialog.AutoComputeBox()->setChecked(false);
+    return int(QDialog::Accepted);
+  };
+  main.Customize();
+}
+
 // A channel window of the main window.
 inline TChannelForm& ChannelWindow(THydraulicsForm& main, TStructureKind kind) {
   return *static_cast<TChannelForm*>(main.Form(kind));
@@ -165,11 +184,16 @@ inline void ShowPage(TChannelForm& form, int page) {
   QCOMPARE(form.CurrentPage(), page);
 }
 
-// The culvert current and its design page shown, as a click on its tab does it.
-inline TCulvertForm& DesignPage(THydraulicsForm& main, TStructureKind kind) {
+// The culvert made current by its command.
+inline TCulvertForm& Culvert(THydraulicsForm& main, TStructureKind kind) {
   main.StructureAction(kind)->trigger();
   QApplication::processEvents();
-  auto& form = *static_cast<TCulvertForm*>(main.Form(kind));
+  return *static_cast<TCulvertForm*>(main.Form(kind));
+}
+
+// The culvert current and its design page shown, as a click on its tab does it.
+inline TCulvertForm& DesignPage(THydraulicsForm& main, TStructureKind kind) {
+  TCulvertForm& form = Culvert(main, kind);
   QTest::mouseClick(&form.TabSet(), Qt::LeftButton, {},
                     form.TabSet().tabRect(kDesignPage).center());
   QApplication::processEvents();
@@ -178,6 +202,23 @@ inline TCulvertForm& DesignPage(THydraulicsForm& main, TStructureKind kind) {
 
 inline TEntryField* Field(TCulvertForm& form, TDesignInput input) {
   return form.Design().Of(input).field;
+}
+
+// Selects row (1-based) of the table with a click on its first cell.
+inline void ClickRow(TResultTable* table, int row) {
+  QVERIFY(table != nullptr);
+  const QModelIndex cell = table->model()->index(row - 1, 0);
+  table->scrollTo(cell);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+  QApplication::processEvents();
+  QCOMPARE(table->currentIndex().row(), row - 1);
+}
+
+// The sketch's level of the role whose label starts with prefix; none: nullptr.
+inline const TSketchLevel* LevelOf(const TSketch& k, TSketchRole role, const std::string& prefix) {
+  for (const TSketchLevel& l : k.Levels)
+    if (l.Role == role && l.Label.starts_with(prefix)) return &l;
+  return nullptr;
 }
 
 // What a table shows, tab-separated, heading row first: as Copy Table gives it.

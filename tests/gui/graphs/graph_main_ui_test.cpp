@@ -18,6 +18,7 @@
 using namespace zvr;
 using zvr::test::ReadAll;
 using zvr::test::ChannelWindow;
+using zvr::test::DesignPage;
 using zvr::test::ShowPage;
 using zvr::test::TUiFixture;
 using zvr::test::TypeAndTab;
@@ -174,10 +175,7 @@ class GraphInProgramTest : public QObject {
   void theDesignPageGraphsItsThreeHeadwatersAndLevels() {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
-    main.ChangeForm(TStructureKind::Box);
-    auto& form = *static_cast<TCulvertForm*>(main.Form(TStructureKind::Box));
-    form.TabSet().setCurrentIndex(kDesignPage);
-    QApplication::processEvents();
+    TCulvertForm& form = DesignPage(main, TStructureKind::Box);
     QCOMPARE(form.CurrentPage(), kDesignPage);
     const TSession& session = main.Session();
     QVERIFY(!session.DesignRows.empty());

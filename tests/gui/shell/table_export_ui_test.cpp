@@ -15,12 +15,6 @@ namespace zvr::test {
 class TableExportTest : public QObject {
   Q_OBJECT
 
-  static TStructureWindow& Window(THydraulicsForm& main, TStructureKind kind) {
-    main.ChangeForm(kind);
-    QApplication::processEvents();
-    return *qobject_cast<TStructureWindow*>(main.Form(kind));
-  }
-
  private slots:
   void copiedTableIsWhatTheWindowShows() {
     TUiFixture f;

@@ -21,17 +21,13 @@
 #include "windows/culvert_form.h"
 
 using namespace zvr;
+using zvr::test::Culvert;
 using zvr::test::ReadAll;
 using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
 
 namespace {
 
-TCulvertForm& Culvert(THydraulicsForm& main, TStructureKind kind) {
-  main.StructureAction(kind)->trigger();
-  QApplication::processEvents();
-  return *static_cast<TCulvertForm*>(main.Form(kind));
-}
 
 TEntryField* FieldOf(TCulvertForm& form, int slot) { return form.Field(kCulvertPage, slot); }
 

@@ -18,8 +18,10 @@
 #include "windows/sketch_pane.h"
 
 using namespace zvr;
+using zvr::test::ClickRow;
 using zvr::test::DesignPage;
 using zvr::test::Field;
+using zvr::test::LevelOf;
 using zvr::test::ReadAll;
 using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
@@ -71,25 +73,16 @@ class DesignWindowTest : public QObject {
     TypeAndTab(Field(form, TDesignInput::RoadCrestElevation), QString::number(top + 1, 'f', 2));
     TypeAndTab(Field(form, TDesignInput::AllowableHeadwater), QString::number(top + 2, 'f', 2));
     const double invert = main.Structure().Inputs[pipe::kDownstreamInvert].Value;
-    TResultTable& table = form.DesignTable();
     QVERIFY(session.DesignRows[7].TailwaterDepth != session.DesignRows[2].TailwaterDepth);
     for (int row : {8, 3}) {
-      const QModelIndex cell = table.model()->index(row - 1, 0);
-      table.scrollTo(cell);
-      QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(cell).center());
-      QApplication::processEvents();
+      ClickRow(&form.DesignTable(), row);
       const TDesignRow& design = session.DesignRows[static_cast<std::size_t>(row - 1)];
       QVERIFY(design.Computed);
       const TSketch& k = form.SketchPane(kDesignPage)->Sketch();
-      const auto level = [&](TSketchRole role, const std::string& prefix) -> const TSketchLevel* {
-        for (const TSketchLevel& l : k.Levels)
-          if (l.Role == role && l.Label.starts_with(prefix)) return &l;
-        return nullptr;
-      };
-      const TSketchLevel* tailwater = level(TSketchRole::Water, "TW = ");
+      const TSketchLevel* tailwater = LevelOf(k, TSketchRole::Water, "TW = ");
       QVERIFY(tailwater != nullptr);
       QCOMPARE(tailwater->Y, invert + design.TailwaterDepth);
-      const TSketchLevel* allowable = level(TSketchRole::Reference, "Allowable HW el.");
+      const TSketchLevel* allowable = LevelOf(k, TSketchRole::Reference, "Allowable HW el.");
       QVERIFY(allowable != nullptr);
       QCOMPARE(allowable->Y, *session.Design.AllowableHeadwater);
       QVERIFY(std::any_of(k.Lines.begin(), k.Lines.end(), [&](const TSketchLine& l) {
@@ -100,8 +93,7 @@ class DesignWindowTest : public QObject {
   }
   // Each culvert has the page; its tab makes it current in the session and computes it:
   // the table shows the core's rows and headings; Copy Table copies what is shown, Export
-  // Table writes the core's CSV under the page's name. The
-  // graph is the performance page's: off here, on again back there.
+  // Table writes the core's CSV under the page's name. Both pages have a graph.
   void theTabShowsTheCoresDesignTable_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
@@ -140,6 +132,8 @@ class DesignWindowTest : public QObject {
   // only marks the results stale, and Compute brings them.
   void fieldsStoreAndCompute() {
     TUiFixture f;
+    // Room for the inputs, the notes and the table whatever the fonts' heights.
+    f.startSize = QSize(1000, 1400);
     THydraulicsForm& main = f.StartMain();
     TCulvertForm& form = DesignPage(main, TStructureKind::Pipe);
     const TDesignInputs& design = main.Session().Design;
@@ -184,9 +178,11 @@ class DesignWindowTest : public QObject {
 
     main.Program().AutoCompute = false;
     main.Session().AutoCompute = false;
+    const QString stale = ShownTable(form);
     TypeAndTab(Field(form, TDesignInput::Barrels), "1");
     QCOMPARE(design.Barrels, 1);
     QVERIFY(main.Structure().RecomputeNeeded);
+    QCOMPARE(ShownTable(form), stale);
     QVERIFY(form.DesignTable().model()->index(10, 2).data().toString() != QStringLiteral("0.00"));
     main.Action("ComputeButton")->trigger();
     QVERIFY(!main.Structure().RecomputeNeeded);

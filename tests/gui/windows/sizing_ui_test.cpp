@@ -194,7 +194,12 @@ class SizingWindowTest : public QObject {
                sizing.Chosen == std::size_t(r));
     QCOMPARE(dialog.UseButton().isEnabled(), sizing.Chosen.has_value());
     // The report of the page now carries the sizing the dialog shows.
-    QVERIFY(ValidSizing(main.Session()) != nullptr);
+    const TSizingRun* run = ValidSizing(main.Session());
+    QVERIFY(run != nullptr);
+    QCOMPARE(run->Limits.MaxRise, limits.MaxRise);
+    QCOMPARE(run->Limits.MaxBarrels, limits.MaxBarrels);
+    QCOMPARE(Expected(SizingTable(main.Structure(), TStructureKind(kind), run->Sizing)),
+             Expected(expected));
     // Copy and Export give the table as Copy Table and Export Table give the page's.
     Click(*dialog.findChild<QPushButton*>(QStringLiteral("CopyButton")));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(PageTableTabbed(expected)));

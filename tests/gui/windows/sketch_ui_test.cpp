@@ -20,38 +20,23 @@
 #include "culverts/performance_curve.h"
 #include "foundation/input_slots.h"
 #include "foundation/text.h"
-#include "shell/customize_dialog.h"
 #include "support/ui_fixture.h"
 #include "windows/culvert_form.h"
 
 using namespace zvr;
+using zvr::test::AutoComputeOff;
+using zvr::test::LevelOf;
 using zvr::test::ShowPage;
 using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
+using zvr::test::Window;
 
 namespace {
 
-TStructureWindow& Window(THydraulicsForm& main, TStructureKind kind) {
-  main.ChangeForm(kind);
-  QApplication::processEvents();
-  return *static_cast<TStructureWindow*>(main.Form(kind));
-}
-
 // Selects row (1-based) of the page's table with a click on its first cell.
 void ClickRow(TStructureWindow& form, int page, int row) {
-  TResultTable* table = form.Table(page);
-  QVERIFY(table != nullptr);
-  const QModelIndex cell = table->model()->index(row - 1, 0);
-  table->scrollTo(cell);
-  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
-  QApplication::processEvents();
+  zvr::test::ClickRow(form.Table(page), row);
   QCOMPARE(form.SelectedRow(page), row);
-}
-
-const TSketchLevel* LevelOf(const TSketch& k, TSketchRole role, const std::string& prefix) {
-  for (const TSketchLevel& l : k.Levels)
-    if (l.Role == role && l.Label.starts_with(prefix)) return &l;
-  return nullptr;
 }
 
 bool HasWater(const TSketch& k) {
@@ -153,11 +138,7 @@ class SketchUiTest : public QObject {
     TUiFixture f;
     THydraulicsForm& main = f.StartMain();
     auto& trap = static_cast<TChannelForm&>(Window(main, TStructureKind::Trapezoidal));
-    main.ExecCustomize = [](TCustomizeDlg& dialog) {
-      dialog.AutoComputeBox()->setChecked(false);
-      return int(QDialog::Accepted);
-    };
-    main.Customize();
+    AutoComputeOff(main);
     TSketchPane* view = trap.SketchPane(kCriticalPage);
     // The bottom's right end, at the bottom width: the section the water was computed in.
     const auto bottom = [view] { return view->Sketch().Lines.front().Points[2].X; };

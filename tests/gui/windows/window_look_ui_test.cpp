@@ -12,30 +12,17 @@
 #include "channels/channel_layout.h"
 #include "culverts/culvert_layout.h"
 #include "foundation/input_slots.h"
-#include "shell/customize_dialog.h"
 #include "support/ui_fixture.h"
 #include "windows/channel_form.h"
 #include "windows/culvert_form.h"
 
 using namespace zvr;
+using zvr::test::AutoComputeOff;
 using zvr::test::TypeAndTab;
 using zvr::test::TUiFixture;
+using zvr::test::Window;
 
 namespace {
-
-TStructureWindow& Window(THydraulicsForm& main, TStructureKind kind) {
-  main.ChangeForm(kind);
-  QApplication::processEvents();
-  return *static_cast<TStructureWindow*>(main.Form(kind));
-}
-
-void AutoComputeOff(THydraulicsForm& main) {
-  main.ExecCustomize = [](TCustomizeDlg& dialog) {
-    dialog.AutoComputeBox()->setChecked(false);
-    return int(QDialog::Accepted);
-  };
-  main.Customize();
-}
 
 bool Grey(const QWidget* widget, QPalette::ColorRole role) {
   return widget->palette().color(role) == widget->palette().color(QPalette::Disabled, role);
