@@ -48,6 +48,16 @@ struct TCliError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What work gives; a ZvrError it throws becomes a TCliError of what, then the cause.
+template <typename Work>
+auto OrCliError(const std::string& what, const Work& work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const ZvrError& error) {
+    throw TCliError(what + error.what());
+  }
+}
+
 // Exit statuses; a command line that is not understood gives CLI11's own (above 100).
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;               // nothing written, or the output incomplete
@@ -170,16 +180,14 @@ TCliOutput RunReport(const TCliOptions& options) {
   TCliOutput output;
   // A report that cannot be made (a culvert value that cannot be shown) ends the
   // command with its cause.
-  try {
+  OrCliError("the report could not be written: ", [&] {
     if (options.page == "all" && IsChannel(options.kind)) {
       for (int page = kCriticalPage; page <= kProfilePage; ++page)
         AddReport(Report(session, page), output);
     } else {
       AddReport(Report(session, session.Page), output);
     }
-  } catch (const ZvrError& error) {
-    throw TCliError(std::string("the report could not be written: ") + error.what());
-  }
+  });
   return output;
 }
 
@@ -273,12 +281,8 @@ TCliOutput RunCapacity(const TCliOptions& options) {
   TSession session;
   ActivateCulvert(session, options, "capacity");
   const TStructure& s = session.Record;
-  TCulvertCapacity capacity;
-  try {
-    capacity = SessionCapacity(session);
-  } catch (const ZvrError& error) {
-    throw TCliError(std::string("the capacity cannot be computed: ") + error.what());
-  }
+  const TCulvertCapacity capacity =
+      OrCliError("the capacity cannot be computed: ", [&] { return SessionCapacity(session); });
   TCliOutput output;
   const TDesignRow& row = capacity.Check.Row;
   if (options.format == "json") {
@@ -305,12 +309,8 @@ TCliOutput RunSize(const TCliOptions& options) {
   TSession session;
   ActivateCulvert(session, options, "size");
   const TStructure& s = session.Record;
-  TCulvertSizing sizing;
-  try {
-    sizing = SizeSessionCulvert(session, options.limits);
-  } catch (const ZvrError& error) {
-    throw TCliError(std::string("the culvert cannot be sized: ") + error.what());
-  }
+  const TCulvertSizing sizing = OrCliError(
+      "the culvert cannot be sized: ", [&] { return SizeSessionCulvert(session, options.limits); });
   TCliOutput output;
   if (options.format == "json") {
     const bool box = session.Kind == TStructureKind::Box;
@@ -366,11 +366,7 @@ void Emit(const std::string& text, const std::string& output) {
     if (!std::cout) throw TCliError("cannot write to standard output");
     return;
   }
-  try {
-    WriteFileAtomically(output, text);
-  } catch (const ZvrError& error) {
-    throw TCliError(std::string("cannot write output file: ") + error.what());
-  }
+  OrCliError("cannot write output file: ", [&] { WriteFileAtomically(output, text); });
 }
 
 void AddCommonOptions(CLI::App& command, TCliOptions& options, std::string& structure,
@@ -498,12 +494,8 @@ int RunBatchCommand(const TBatchCliOptions& options) {
                                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (!fromInput) run.Folder = std::filesystem::path(options.inventory).parent_path().string();
   TCsvReader reader{in};
-  TBatchColumns columns;
-  try {
-    columns = ReadBatchHeader(reader);
-  } catch (const ZvrError& error) {
-    throw TCliError("inventory \"" + options.inventory + "\": " + error.what());
-  }
+  const TBatchColumns columns = OrCliError("inventory \"" + options.inventory + "\": ",
+                                           [&] { return ReadBatchHeader(reader); });
   const TBatchHeadings headings = BatchHeadings(run);
   const bool json = options.format == "jsonl";
   TBatchOutput output;
