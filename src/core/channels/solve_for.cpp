@@ -77,10 +77,6 @@ std::string Significant(double x) {
   return TrimZeros(FormatNumber(x, std::clamp(6 - digits, 0, 12)), 0);
 }
 
-std::string WithUnit(const std::string& number, const std::string& unit) {
-  return unit.empty() ? number : number + " " + unit;
-}
-
 // The page without results, and the reasons in its notes.
 void NoSolution(TStructure& s, TStructureKind kind, const std::string& why,
                 const std::string& detail) {
