@@ -20,6 +20,7 @@
 #include "foundation/text.h"
 #include "inputs/activation.h"
 #include "inputs/input_range.h"
+#include "inputs/structure_kinds.h"
 #include "session/session.h"
 
 namespace zvr {
@@ -53,15 +54,8 @@ struct TSiteFault {
   std::string Why;
 };
 
-std::string KindText(TStructureKind kind) {
-  switch (kind) {
-    case TStructureKind::Trapezoidal: return "trapezoidal channel";
-    case TStructureKind::Circular: return "circular channel";
-    case TStructureKind::Box: return "box culvert";
-    case TStructureKind::Pipe: return "pipe culvert";
-  }
-  return "structure";
-}
+// "pipe culvert": the kind as the Structures menu names it, in a sentence.
+std::string KindText(TStructureKind kind) { return LowerCase(StructureLayout(kind).name); }
 
 // "pipe" or "box", or a section name ("PipeCulvert"), in any case.
 TStructureKind KindNamed(const std::string& name) {
