@@ -350,13 +350,13 @@ TCliOutput RunSize(const TCliOptions& options) {
 
 // The project would be replaced by its own report or table. The same file may have many
 // names (links, "./", another mount), so the file itself is compared.
-void RefuseOutputOntoProject(const TCliOptions& options) {
+void RefuseOutputOntoProject(const std::string& projectPath, const std::string& outputPath) {
   struct stat project {}, output {};
-  if (options.output.empty() || stat(options.project.c_str(), &project) != 0 ||
-      stat(options.output.c_str(), &output) != 0)
+  if (outputPath.empty() || stat(projectPath.c_str(), &project) != 0 ||
+      stat(outputPath.c_str(), &output) != 0)
     return;
   if (project.st_dev == output.st_dev && project.st_ino == output.st_ino)
-    throw TCliError("the output file \"" + options.output + "\" is the project file itself");
+    throw TCliError("the output file \"" + outputPath + "\" is the project file itself");
 }
 
 // To standard output, or to the file only once the text is complete.
@@ -482,10 +482,7 @@ int RunBatchCommand(const TBatchCliOptions& options) {
                     (S_ISDIR(info.st_mode) ? std::string("it is a folder") : std::strerror(errno)));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TCliError("cannot read inventory \"" + options.inventory + "\": " + std::strerror(errno));
-  TCliOptions refuse;
-  refuse.project = options.inventory;
-  refuse.output = options.output;
-  if (!fromInput) RefuseOutputOntoProject(refuse);
+  if (!fromInput) RefuseOutputOntoProject(options.inventory, options.output);
 
   TBatchOptions run;
   run.Units = UnitSystem(options.units == "metric");
@@ -651,7 +648,7 @@ int Main(int argc, char** argv) {
       options.page = "normal";
     }
     SetErrorPresenter({});  // every failure reaches Main with its cause
-    RefuseOutputOntoProject(options);
+    RefuseOutputOntoProject(options.project, options.output);
     const TCliOutput output = report->parsed()     ? RunReport(options)
                               : capacity->parsed() ? RunCapacity(options)
                               : size->parsed()     ? RunSize(options)
