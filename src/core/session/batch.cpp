@@ -27,7 +27,6 @@ namespace zvr {
 
 namespace {
 
-constexpr std::string_view kUnitsKey = "Options.UnitsOfMeasurement";
 // The design page's headings the output takes, before their units.
 constexpr std::array<std::string_view, kBatchColumns> kResultHeadings = {"Total Flow", "HW Elevation",
                                                              "Headwater", "Control", "Check"};
@@ -137,10 +136,10 @@ void WriteRowKeys(TIniFile& ini, TStructureKind kind, const TBatchColumns& colum
     const std::string& name = columns.Names[c];
     const std::string& text = fields[c];
     std::string_view key;
-    if (SameText(name, kUnitsKey)) {
+    if (SameText(name, kUnitsOfMeasurementKey)) {
       if (!SameText(text, "English") && !SameText(text, "Metric"))
         throw TSiteFault{name, "\"" + text + "\" is neither English nor Metric"};
-      key = kUnitsKey;
+      key = kUnitsOfMeasurementKey;
     } else if (const TProjectKey* input = InputKey(kind, name)) {
       key = input->Key;
     } else if (const TDesignInputRecord* design = DesignKey(name)) {
