@@ -120,7 +120,8 @@ std::optional<double> SolveNormalPage(TStructure& s, TStructureKind kind, const 
   const std::string depthText = WithUnit(FormatNumber(target, dp), depthUnit);
   // A depth the search reached; a pipe full to its crown has none.
   const auto depth = [&](double y) {
-    return std::isfinite(y) ? WithUnit(FormatNumber(y, dp), depthUnit) : std::string("at the crown");
+    return std::isfinite(y) ? WithUnit(FormatNumber(y, dp), depthUnit)
+                            : std::string("at the crown");
   };
 
   if (kind == TStructureKind::Circular && slot != circ::kDiameter) {
