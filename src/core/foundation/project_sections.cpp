@@ -141,7 +141,8 @@ TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const TIniFi
 
   const int method = ReadIniInteger(ini, section, kMethodKey, currentPage);
   if (method >= 0 && method < PageCount(kind)) result.Page = method;
-  result.Metric = ReadIniString(ini, section, kUnitsOfMeasurementKey, UnitsName(IsMetric(s))) != "English";
+  result.Metric =
+      ReadIniString(ini, section, kUnitsOfMeasurementKey, UnitsName(IsMetric(s))) != "English";
   result.Outcome = TSectionOutcome::Read;
   return result;
 }
