@@ -48,6 +48,16 @@ struct TCliError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What work gives; a ZvrError it throws becomes a TCliError of what, then the cause.
+template <typename Work>
+auto OrCliError(const std::string& what, const Work& work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const ZvrError& error) {
+    throw TCliError(what + error.what());
+  }
+}
+
 // Exit statuses; a command line that is not understood gives CLI11's own (above 100).
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;               // nothing written, or the output incomplete
@@ -170,16 +180,14 @@ TCliOutput RunReport(const TCliOptions& options) {
   TCliOutput output;
   // A report that cannot be made (a culvert value that cannot be shown) ends the
   // command with its cause.
-  try {
+  OrCliError("the report could not be written: ", [&] {
     if (options.page == "all" && IsChannel(options.kind)) {
       for (int page = kCriticalPage; page <= kProfilePage; ++page)
         AddReport(Report(session, page), output);
     } else {
       AddReport(Report(session, session.Page), output);
     }
-  } catch (const ZvrError& error) {
-    throw TCliError(std::string("the report could not be written: ") + error.what());
-  }
+  });
   return output;
 }
 
@@ -273,12 +281,8 @@ TCliOutput RunCapacity(const TCliOptions& options) {
   TSession session;
   ActivateCulvert(session, options, "capacity");
   const TStructure& s = session.Record;
-  TCulvertCapacity capacity;
-  try {
-    capacity = SessionCapacity(session);
-  } catch (const ZvrError& error) {
-    throw TCliError(std::string("the capacity cannot be computed: ") + error.what());
-  }
+  const TCulvertCapacity capacity =
+      OrCliError("the capacity cannot be computed: ", [&] { return SessionCapacity(session); });
   TCliOutput output;
   const TDesignRow& row = capacity.Check.Row;
   if (options.format == "json") {
@@ -305,12 +309,8 @@ TCliOutput RunSize(const TCliOptions& options) {
   TSession session;
   ActivateCulvert(session, options, "size");
   const TStructure& s = session.Record;
-  TCulvertSizing sizing;
-  try {
-    sizing = SizeSessionCulvert(session, options.limits);
-  } catch (const ZvrError& error) {
-    throw TCliError(std::string("the culvert cannot be sized: ") + error.what());
-  }
+  const TCulvertSizing sizing = OrCliError(
+      "the culvert cannot be sized: ", [&] { return SizeSessionCulvert(session, options.limits); });
   TCliOutput output;
   if (options.format == "json") {
     const bool box = session.Kind == TStructureKind::Box;
@@ -350,13 +350,13 @@ TCliOutput RunSize(const TCliOptions& options) {
 
 // The project would be replaced by its own report or table. The same file may have many
 // names (links, "./", another mount), so the file itself is compared.
-void RefuseOutputOntoProject(const TCliOptions& options) {
+void RefuseOutputOntoProject(const std::string& projectPath, const std::string& outputPath) {
   struct stat project {}, output {};
-  if (options.output.empty() || stat(options.project.c_str(), &project) != 0 ||
-      stat(options.output.c_str(), &output) != 0)
+  if (outputPath.empty() || stat(projectPath.c_str(), &project) != 0 ||
+      stat(outputPath.c_str(), &output) != 0)
     return;
   if (project.st_dev == output.st_dev && project.st_ino == output.st_ino)
-    throw TCliError("the output file \"" + options.output + "\" is the project file itself");
+    throw TCliError("the output file \"" + outputPath + "\" is the project file itself");
 }
 
 // To standard output, or to the file only once the text is complete.
@@ -366,11 +366,7 @@ void Emit(const std::string& text, const std::string& output) {
     if (!std::cout) throw TCliError("cannot write to standard output");
     return;
   }
-  try {
-    WriteFileAtomically(output, text);
-  } catch (const ZvrError& error) {
-    throw TCliError(std::string("cannot write output file: ") + error.what());
-  }
+  OrCliError("cannot write output file: ", [&] { WriteFileAtomically(output, text); });
 }
 
 void AddCommonOptions(CLI::App& command, TCliOptions& options, std::string& structure,
@@ -486,10 +482,7 @@ int RunBatchCommand(const TBatchCliOptions& options) {
                     (S_ISDIR(info.st_mode) ? std::string("it is a folder") : std::strerror(errno)));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TCliError("cannot read inventory \"" + options.inventory + "\": " + std::strerror(errno));
-  TCliOptions refuse;
-  refuse.project = options.inventory;
-  refuse.output = options.output;
-  if (!fromInput) RefuseOutputOntoProject(refuse);
+  if (!fromInput) RefuseOutputOntoProject(options.inventory, options.output);
 
   TBatchOptions run;
   run.Units = UnitSystem(options.units == "metric");
@@ -498,12 +491,8 @@ int RunBatchCommand(const TBatchCliOptions& options) {
                                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (!fromInput) run.Folder = std::filesystem::path(options.inventory).parent_path().string();
   TCsvReader reader{in};
-  TBatchColumns columns;
-  try {
-    columns = ReadBatchHeader(reader);
-  } catch (const ZvrError& error) {
-    throw TCliError("inventory \"" + options.inventory + "\": " + error.what());
-  }
+  const TBatchColumns columns = OrCliError("inventory \"" + options.inventory + "\": ",
+                                           [&] { return ReadBatchHeader(reader); });
   const TBatchHeadings headings = BatchHeadings(run);
   const bool json = options.format == "jsonl";
   TBatchOutput output;
@@ -659,7 +648,7 @@ int Main(int argc, char** argv) {
       options.page = "normal";
     }
     SetErrorPresenter({});  // every failure reaches Main with its cause
-    RefuseOutputOntoProject(options);
+    RefuseOutputOntoProject(options.project, options.output);
     const TCliOutput output = report->parsed()     ? RunReport(options)
                               : capacity->parsed() ? RunCapacity(options)
                               : size->parsed()     ? RunSize(options)

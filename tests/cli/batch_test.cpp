@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -162,7 +163,9 @@ TEST_F(BatchTest, AProgressBarOnATerminalAndNothingElsewhere) {
   EXPECT_EQ(onTerminal.status, 0) << onTerminal.err;
   EXPECT_NE(onTerminal.out.find("100% [########################] 40 sites, "), std::string::npos)
       << onTerminal.out;
-  EXPECT_NE(onTerminal.out.find(" sites/s, done in 0:0"), std::string::npos) << onTerminal.out;
+  // However long the run took: m:ss.
+  EXPECT_TRUE(std::regex_search(onTerminal.out, std::regex(" sites/s, done in [0-9]+:[0-5][0-9]")))
+      << onTerminal.out;
   EXPECT_EQ(ReadAll(Path("rows.csv")), rows);  // the bar is not in the output
 }
 

@@ -77,10 +77,6 @@ std::string Significant(double x) {
   return TrimZeros(FormatNumber(x, std::clamp(6 - digits, 0, 12)), 0);
 }
 
-std::string WithUnit(const std::string& number, const std::string& unit) {
-  return unit.empty() ? number : number + " " + unit;
-}
-
 // The page without results, and the reasons in its notes.
 void NoSolution(TStructure& s, TStructureKind kind, const std::string& why,
                 const std::string& detail) {
@@ -122,6 +118,11 @@ std::optional<double> SolveNormalPage(TStructure& s, TStructureKind kind, const 
   const std::string unit = ConvertUnitLabel(input.UnitLabel, metric);
   const std::string depthUnit = ConvertUnitLabel("ft", metric);
   const std::string depthText = WithUnit(FormatNumber(target, dp), depthUnit);
+  // A depth the search reached; a pipe full to its crown has none.
+  const auto depth = [&](double y) {
+    return std::isfinite(y) ? WithUnit(FormatNumber(y, dp), depthUnit)
+                            : std::string("at the crown");
+  };
 
   if (kind == TStructureKind::Circular && slot != circ::kDiameter) {
     const double D = s.Inputs[circ::kDiameter].Value;
@@ -152,10 +153,6 @@ std::optional<double> SolveNormalPage(TStructure& s, TStructureKind kind, const 
     const bool bracketed = fLo == 0 || fHi == 0 || (fLo < 0) != (fHi < 0);
     if (!(lo <= hi) || !bracketed) {
       // The depths themselves: back from the misses, a far target would round them away.
-      const auto depth = [&](double y) {
-        return std::isfinite(y) ? WithUnit(FormatNumber(y, dp), depthUnit)
-                                : std::string("at the crown");
-      };
       NoSolution(s, kind, none,
                  "At those bounds the normal depth is " + depth(yLo) + " and " + depth(yHi) + ".");
       return std::nullopt;
@@ -202,10 +199,7 @@ std::optional<double> SolveNormalPage(TStructure& s, TStructureKind kind, const 
   }
   if (!(std::fabs(reached - target) <= tolerance)) {
     NoSolution(s, kind, none,
-               "The nearest normal depth reached is " +
-                   (std::isfinite(reached) ? WithUnit(FormatNumber(reached, dp), depthUnit)
-                                           : std::string("at the crown")) +
-                   ".");
+               "The nearest normal depth reached is " + depth(reached) + ".");
     return std::nullopt;
   }
   s.Inputs[static_cast<std::size_t>(slot)].Value = found;

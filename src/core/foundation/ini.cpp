@@ -22,8 +22,6 @@ namespace zvr {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) { return SameText(a, b); }
-
 // Blanks and tabs only: a value keeps any other character.
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -56,7 +54,7 @@ std::optional<std::pair<std::size_t, std::size_t>> SectionRange(const TIniFile& 
   const std::size_t n = ini.Lines.size();
   for (std::size_t i = 0; i < n; ++i) {
     const auto name = SectionName(ini.Lines[i].Text);
-    if (!name || !SameName(*name, section)) continue;
+    if (!name || !SameText(*name, section)) continue;
     std::size_t end = i + 1;
     while (end < n && !SectionName(ini.Lines[end].Text)) ++end;
     return std::pair{i + 1, end};
@@ -248,7 +246,7 @@ std::optional<std::string> FindIniValue(const TIniFile& ini, std::string_view se
   if (!range) return std::nullopt;
   for (std::size_t i = range->first; i < range->second; ++i) {
     const auto kv = KeyValue(ini.Lines[i].Text);
-    if (kv && SameName(kv->first, key)) return std::string(kv->second);
+    if (kv && SameText(kv->first, key)) return std::string(kv->second);
   }
   return std::nullopt;
 }
@@ -285,7 +283,7 @@ void WriteIniString(TIniFile& ini, std::string_view section, std::string_view ke
   }
   for (std::size_t i = range->first; i < range->second; ++i) {
     const auto kv = KeyValue(ini.Lines[i].Text);
-    if (!kv || !SameName(kv->first, key)) continue;
+    if (!kv || !SameText(kv->first, key)) continue;
     if (kv->second != value) ini.Lines[i].Text = KeyLine(kv->first, value);
     return;
   }
@@ -300,7 +298,7 @@ void DeleteIniKey(TIniFile& ini, std::string_view section, std::string_view key)
   if (!range) return;
   for (std::size_t i = range->second; i > range->first; --i) {
     const auto kv = KeyValue(ini.Lines[i - 1].Text);
-    if (kv && SameName(kv->first, key))
+    if (kv && SameText(kv->first, key))
       ini.Lines.erase(ini.Lines.begin() + static_cast<std::ptrdiff_t>(i - 1));
   }
 }

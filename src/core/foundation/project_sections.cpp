@@ -23,7 +23,6 @@ std::vector<TProjectKey> KeysOf(TStructureKind kind) {
 }
 
 constexpr std::string_view kMethodKey = "Computation.Method";
-constexpr std::string_view kUnitsKey = "Options.UnitsOfMeasurement";
 
 std::string UnitsName(bool metric) { return metric ? "Metric" : "English"; }
 
@@ -142,13 +141,14 @@ TSectionRead ReadProjectSection(TStructure& s, TStructureKind kind, const TIniFi
 
   const int method = ReadIniInteger(ini, section, kMethodKey, currentPage);
   if (method >= 0 && method < PageCount(kind)) result.Page = method;
-  result.Metric = ReadIniString(ini, section, kUnitsKey, UnitsName(IsMetric(s))) != "English";
+  result.Metric =
+      ReadIniString(ini, section, kUnitsOfMeasurementKey, UnitsName(IsMetric(s))) != "English";
   result.Outcome = TSectionOutcome::Read;
   return result;
 }
 
 TUnitSystem SectionUnits(const TIniFile& ini, TStructureKind kind, TUnitSystem current) {
-  return UnitSystem(ReadIniString(ini, ProjectSectionName(kind), kUnitsKey,
+  return UnitSystem(ReadIniString(ini, ProjectSectionName(kind), kUnitsOfMeasurementKey,
                                   UnitsName(IsMetric(current))) != "English");
 }
 
@@ -162,7 +162,7 @@ void WriteProjectSection(TIniFile& ini, const TStructure& s, TStructureKind kind
     WriteIniString(ini, section, key.Key,
                    ProjectValueText(s.Inputs[static_cast<std::size_t>(key.Slot)].Value));
   WriteIniInteger(ini, section, kMethodKey, page);
-  WriteIniString(ini, section, kUnitsKey, UnitsName(IsMetric(s)));
+  WriteIniString(ini, section, kUnitsOfMeasurementKey, UnitsName(IsMetric(s)));
 }
 
 void WriteProjectData(const TStructure& s, TStructureKind kind, int page,

@@ -20,6 +20,8 @@ struct TProjectKey {
 
 // "Trapezoidal", "Circular", "BoxCulvert", "PipeCulvert".
 std::string_view ProjectSectionName(TStructureKind kind);
+// The key of a section's unit system: "English", or anything else for S.I.
+inline constexpr std::string_view kUnitsOfMeasurementKey = "Options.UnitsOfMeasurement";
 // The input keys of the kind, in the order they are written and read.
 std::span<const TProjectKey> ProjectKeys(TStructureKind kind);
 // Pages of the kind's window: 4 for the channels, 1 for the culverts.

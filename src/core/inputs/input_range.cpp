@@ -8,12 +8,11 @@
 
 namespace zvr {
 
-namespace {
-
-// " cfs" after a number, nothing for a pure number.
 std::string WithUnit(const std::string& number, const std::string& unit) {
   return unit.empty() ? number : number + " " + unit;
 }
+
+namespace {
 
 std::string LimitsInWords(const TInputRange& range) {
   return LimitText(range.Lower, range.Decimals) + " to " +

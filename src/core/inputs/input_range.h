@@ -27,6 +27,9 @@ std::string FieldCaption(std::string_view caption);
 // parsed, so the last bits or so of a limit are allowed.
 bool WithinRange(double value, double lower, double upper);
 
+// "2.5 cfs": a number and its unit; the number alone for a pure number (no unit).
+std::string WithUnit(const std::string& number, const std::string& unit);
+
 // A limit with the field's decimals, superfluous zeros dropped: 0.01, 100000.
 std::string LimitText(double limit, int decimals);
 // "0.01 to 100000": the panel's range text.

@@ -20,13 +20,13 @@
 #include "foundation/text.h"
 #include "inputs/activation.h"
 #include "inputs/input_range.h"
+#include "inputs/structure_kinds.h"
 #include "session/session.h"
 
 namespace zvr {
 
 namespace {
 
-constexpr std::string_view kUnitsKey = "Options.UnitsOfMeasurement";
 // The design page's headings the output takes, before their units.
 constexpr std::array<std::string_view, kBatchColumns> kResultHeadings = {"Total Flow", "HW Elevation",
                                                              "Headwater", "Control", "Check"};
@@ -53,15 +53,8 @@ struct TSiteFault {
   std::string Why;
 };
 
-std::string KindText(TStructureKind kind) {
-  switch (kind) {
-    case TStructureKind::Trapezoidal: return "trapezoidal channel";
-    case TStructureKind::Circular: return "circular channel";
-    case TStructureKind::Box: return "box culvert";
-    case TStructureKind::Pipe: return "pipe culvert";
-  }
-  return "structure";
-}
+// "pipe culvert": the kind as the Structures menu names it, in a sentence.
+std::string KindText(TStructureKind kind) { return LowerCase(StructureLayout(kind).name); }
 
 // "pipe" or "box", or a section name ("PipeCulvert"), in any case.
 TStructureKind KindNamed(const std::string& name) {
@@ -143,10 +136,10 @@ void WriteRowKeys(TIniFile& ini, TStructureKind kind, const TBatchColumns& colum
     const std::string& name = columns.Names[c];
     const std::string& text = fields[c];
     std::string_view key;
-    if (SameText(name, kUnitsKey)) {
+    if (SameText(name, kUnitsOfMeasurementKey)) {
       if (!SameText(text, "English") && !SameText(text, "Metric"))
         throw TSiteFault{name, "\"" + text + "\" is neither English nor Metric"};
-      key = kUnitsKey;
+      key = kUnitsOfMeasurementKey;
     } else if (const TProjectKey* input = InputKey(kind, name)) {
       key = input->Key;
     } else if (const TDesignInputRecord* design = DesignKey(name)) {
