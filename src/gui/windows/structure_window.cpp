@@ -927,11 +927,15 @@ void TStructureWindow::FieldExit(TEntryField* field) {
   LeaveInput(session_);
   if (!field->isModified()) return;
   const TScopeGuard unmark([field] { field->setModified(false); });
+  Storing(page_, [&] { StoreInput(session_, field->Tag(), field->ExitValue()); });
+}
+
+void TStructureWindow::Storing(int page, const std::function<void()>& store) {
   if (session_.AutoCompute) {
-    Computing(page_, [&] { StoreInput(session_, field->Tag(), field->ExitValue()); });
+    Computing(page, store);
   } else {
     const auto busy = Busy();
-    StoreInput(session_, field->Tag(), field->ExitValue());
+    store();
   }
 }
 
