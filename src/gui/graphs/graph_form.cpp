@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
 
 #include "foundation/errors.h"
 #include "foundation/log.h"
@@ -499,17 +498,9 @@ void TGraphForm::ResetClick() {
 
 void TGraphForm::ExportImageClick() {
   if (!AskImageExport) return;
-  if (const auto request = AskImageExport(ProposedImagePath())) {
-    if (host_.FolderChosen) host_.FolderChosen(TFileKind::Image, request->Path.toStdString());
+  if (const auto request =
+          AskImageFile(host_, graph_.Data.StructureName, graph_.Data.PageName, AskImageExport))
     ExportImage(*request);
-  }
-}
-
-QString TGraphForm::ProposedImagePath() const {
-  const std::string folder = host_.DialogFolder ? host_.DialogFolder(TFileKind::Image) : "";
-  const std::string name = ProposedFileName(host_.Program->ProjectFileName,
-                                            graph_.Data.StructureName, graph_.Data.PageName, "png");
-  return Q((std::filesystem::path(folder) / name).string());
 }
 
 bool TGraphForm::ExportImage(const TImageExport& request) {

@@ -19,12 +19,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <forward_list>
 
 #include "channels/channel_page.h"
 #include "culverts/culvert_page.h"
-#include "files/dialog_files.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/project_sections.h"
@@ -643,17 +641,10 @@ void TStructureWindow::CopySketch() {
 void TStructureWindow::ExportSketch() {
   TSketchPane* sketch = SketchPane(page_);
   if (sketch == nullptr || !AskSketchExport) return;
-  const std::string folder = host_.DialogFolder ? host_.DialogFolder(TFileKind::Image) : "";
-  const std::string name =
-      ProposedFileName(host_.Program->ProjectFileName, layout_.name,
-                       std::string(layout_.pages[static_cast<std::size_t>(page_)].caption) +
-                           " Sketch",
-                       "png");
-  const auto request = AskSketchExport(QString::fromStdString(
-      (std::filesystem::path(folder) / name).string()));
-  if (!request) return;
-  if (host_.FolderChosen) host_.FolderChosen(TFileKind::Image, request->Path.toStdString());
-  ExportSketchTo(*request);
+  const std::string page =
+      std::string(layout_.pages[static_cast<std::size_t>(page_)].caption) + " Sketch";
+  if (const auto request = AskImageFile(host_, layout_.name, page, AskSketchExport))
+    ExportSketchTo(*request);
 }
 
 bool TStructureWindow::ExportSketchTo(const TImageExport& request) {
