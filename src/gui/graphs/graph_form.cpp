@@ -505,8 +505,7 @@ void TGraphForm::ExportImageClick() {
 
 bool TGraphForm::ExportImage(const TImageExport& request) {
   try {
-    const QSize size(std::clamp(request.Size.width(), kMinImageSide, kMaxImageSide),
-                     std::clamp(request.Size.height(), kMinImageSide, kMaxImageSide));
+    const QSize size = BoundedImageSize(request.Size);
     const QRect client(QPoint(0, 0), size);
     TGraph picture = graph_;
     picture.Options.PrintPreview = false;

@@ -8,12 +8,18 @@
 #include <QImage>
 #include <QSpinBox>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <filesystem>
 
 #include "files/dialog_files.h"
 #include "foundation/errors.h"
 
 namespace zvr {
+
+QSize BoundedImageSize(QSize requested) {
+  return {std::clamp(requested.width(), kMinImageSide, kMaxImageSide),
+          std::clamp(requested.height(), kMinImageSide, kMaxImageSide)};
+}
 
 std::optional<TImageExport> AskImageExportDialog(QWidget* parent, const QString& title,
                                                  const QString& proposed, QSize initial) {

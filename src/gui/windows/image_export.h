@@ -23,6 +23,9 @@ struct TImageExport {
   QSize Size;
 };
 
+// A requested size with each side within the bounds the size dialog allows.
+QSize BoundedImageSize(QSize requested);
+
 // The save dialog titled title, opened on proposed (PNG or SVG; the filter's extension
 // is added to a name without one), then the size dialog opened on initial. Nothing when
 // either is cancelled.

@@ -651,8 +651,7 @@ bool TStructureWindow::ExportSketchTo(const TImageExport& request) {
   TSketchPane* sketch = SketchPane(page_);
   if (sketch == nullptr) return false;
   try {
-    const QSize size(std::clamp(request.Size.width(), kMinImageSide, kMaxImageSide),
-                     std::clamp(request.Size.height(), kMinImageSide, kMaxImageSide));
+    const QSize size = BoundedImageSize(request.Size);
     const TSketch& drawing = sketch->Sketch();
     WriteImage(request.Path, size, StructureName() + QStringLiteral(" - ") + PageCaption(page_),
                [&](QPaintDevice& device) {
