@@ -109,6 +109,7 @@ int main(int argc, char* argv[]) {
       if (zvr::TResultTable* table = window->Table(sketch.page)) {
         table->clearSelection();
         table->setCurrentIndex(QModelIndex());
+        table->scrollToTop();  // the window's own picture shows its first rows
       }
       window->TabSet().setCurrentIndex(0);
     }

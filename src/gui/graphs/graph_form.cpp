@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
 
 #include "foundation/errors.h"
 #include "foundation/log.h"
@@ -499,23 +498,14 @@ void TGraphForm::ResetClick() {
 
 void TGraphForm::ExportImageClick() {
   if (!AskImageExport) return;
-  if (const auto request = AskImageExport(ProposedImagePath())) {
-    if (host_.FolderChosen) host_.FolderChosen(TFileKind::Image, request->Path.toStdString());
+  if (const auto request =
+          AskImageFile(host_, graph_.Data.StructureName, graph_.Data.PageName, AskImageExport))
     ExportImage(*request);
-  }
-}
-
-QString TGraphForm::ProposedImagePath() const {
-  const std::string folder = host_.DialogFolder ? host_.DialogFolder(TFileKind::Image) : "";
-  const std::string name = ProposedFileName(host_.Program->ProjectFileName,
-                                            graph_.Data.StructureName, graph_.Data.PageName, "png");
-  return Q((std::filesystem::path(folder) / name).string());
 }
 
 bool TGraphForm::ExportImage(const TImageExport& request) {
   try {
-    const QSize size(std::clamp(request.Size.width(), kMinImageSide, kMaxImageSide),
-                     std::clamp(request.Size.height(), kMinImageSide, kMaxImageSide));
+    const QSize size = BoundedImageSize(request.Size);
     const QRect client(QPoint(0, 0), size);
     TGraph picture = graph_;
     picture.Options.PrintPreview = false;

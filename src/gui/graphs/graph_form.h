@@ -77,8 +77,6 @@ class TGraphForm : public QWidget {
   void Replot();
   // Writes the chart as PNG or SVG at the given size; false after a reported failure.
   bool ExportImage(const TImageExport& request);
-  // Where "&Export Image..." opens: the image folder and "<project> - <page>.png".
-  QString ProposedImagePath() const;
 
   // Dialogs that tests answer instead of a person.
   std::function<bool(QPrinter&)> ExecPrintDialog;

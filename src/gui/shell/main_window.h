@@ -163,12 +163,11 @@ class THydraulicsForm : public QMainWindow {
   void BuildMenus();
   void BuildEditMenu();
   void BuildToolBar();
-  // The current page's results as its window shows them, after the typed value is taken
-  // and the page brought up to date; nothing while a value is in error.
+  // The active structure window after the typed value is taken and its page brought up
+  // to date; none while a viewer or graph has taken over or a value is in error.
+  TStructureWindow* UpToDateWindow();
+  // The current page's results as UpToDateWindow shows them; nothing without it.
   std::optional<TPageTable> CurrentPageTable();
-  // The active structure window with its page brought up to date, for its sketch; none
-  // while a viewer or graph has taken over or a value is in error.
-  TStructureWindow* SketchWindow();
   // The active window's reports into a new viewer, the current page's results back in
   // the record; false when no viewer could be opened.
   bool UpdateReportFiles(TStructureForm& form);

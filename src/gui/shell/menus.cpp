@@ -209,7 +209,7 @@ void THydraulicsForm::BuildEditMenu() {
   copySketch->setStatusTip(QStringLiteral("Copies the page's sketch to the clipboard as a picture"));
   connect(copySketch, &QAction::triggered, this, [this] {
     Guarded("CopySketch", "Copy Sketch", [this] {
-      if (TStructureWindow* window = SketchWindow()) window->CopySketch();
+      if (TStructureWindow* window = UpToDateWindow()) window->CopySketch();
     });
   });
   QAction* exportSketch = editMenu_->addAction(QStringLiteral("Export S&ketch..."));
@@ -217,23 +217,21 @@ void THydraulicsForm::BuildEditMenu() {
   exportSketch->setStatusTip(QStringLiteral("Writes the page's sketch to a PNG image or an SVG drawing"));
   connect(exportSketch, &QAction::triggered, this, [this] {
     Guarded("ExportSketch", "Export Sketch", [this] {
-      if (TStructureWindow* window = SketchWindow()) window->ExportSketch();
+      if (TStructureWindow* window = UpToDateWindow()) window->ExportSketch();
     });
   });
 }
 
-TStructureWindow* THydraulicsForm::SketchWindow() {
+TStructureWindow* THydraulicsForm::UpToDateWindow() {
   auto* window = qobject_cast<TStructureWindow*>(ActiveForm());
+  // While a viewer or graph is open no structure window is current.
   if (window == nullptr || takenOver_ != nullptr || !CommitEntry()) return nullptr;
   window->UpdateOutputData(false);
   return window;
 }
 
 std::optional<TPageTable> THydraulicsForm::CurrentPageTable() {
-  auto* window = qobject_cast<TStructureWindow*>(ActiveForm());
-  // While a viewer or graph is open no structure window is current.
-  if (window == nullptr || takenOver_ != nullptr || !CommitEntry()) return std::nullopt;
-  window->UpdateOutputData(false);
+  if (UpToDateWindow() == nullptr) return std::nullopt;
   return Table(*session_);
 }
 

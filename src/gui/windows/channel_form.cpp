@@ -93,13 +93,7 @@ void TChannelForm::SolveFor() {
     TryStrToReal(FormatFixed(shown ? s_.Table[1][1] : 1.0, s_.DecimalPlaces), depth);
     depth = std::max(depth, DecimalStep(s_.DecimalPlaces));
   }
-  if (session_.AutoCompute) {
-    Computing(kNormalPage, [&] { SetSolveFor(session_, slot, depth); });
-  } else {
-    host_.SetBusy(true);
-    const TScopeGuard idle([this] { host_.SetBusy(false); });
-    SetSolveFor(session_, slot, depth);
-  }
+  Storing(kNormalPage, [&] { SetSolveFor(session_, slot, depth); });
   ShowSolveFor();
 }
 

@@ -187,14 +187,7 @@ void TCulvertForm::DesignFieldExit(const TDesignControls::TControl& control) {
 
 bool TCulvertForm::StoreDesignInput(TDesignInput input, const std::string& text) {
   TInputOutcome outcome = TInputOutcome::Stored;
-  const auto store = [&] { outcome = SetDesignInput(session_, input, text); };
-  if (session_.AutoCompute) {
-    Computing(kDesignPage, store);
-  } else {
-    host_.SetBusy(true);
-    const TScopeGuard idle([this] { host_.SetBusy(false); });
-    store();
-  }
+  Storing(kDesignPage, [&] { outcome = SetDesignInput(session_, input, text); });
   if (outcome == TInputOutcome::Stored) return true;
   // The field checks what the session checks; should they ever differ, the value stays.
   design_->ShowInputs(session_);
@@ -251,14 +244,7 @@ void TCulvertForm::OpenSizing() {
 }
 
 void TCulvertForm::UseChosenSize(const TSizeCandidate& size) {
-  const auto use = [&] { UseSize(session_, size); };
-  if (session_.AutoCompute) {
-    Computing(kDesignPage, use);
-  } else {
-    host_.SetBusy(true);
-    const TScopeGuard idle([this] { host_.SetBusy(false); });
-    use();
-  }
+  Storing(kDesignPage, [&] { UseSize(session_, size); });
 }
 
 void TCulvertForm::ShowEntryError(TEntryField& field, TEntryError error) {

@@ -8,10 +8,18 @@
 #include <QImage>
 #include <QSpinBox>
 #include <QSvgGenerator>
+#include <algorithm>
+#include <filesystem>
 
+#include "files/dialog_files.h"
 #include "foundation/errors.h"
 
 namespace zvr {
+
+QSize BoundedImageSize(QSize requested) {
+  return {std::clamp(requested.width(), kMinImageSide, kMaxImageSide),
+          std::clamp(requested.height(), kMinImageSide, kMaxImageSide)};
+}
 
 std::optional<TImageExport> AskImageExportDialog(QWidget* parent, const QString& title,
                                                  const QString& proposed, QSize initial) {
@@ -42,6 +50,16 @@ std::optional<TImageExport> AskImageExportDialog(QWidget* parent, const QString&
   form->addRow(buttons);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return TImageExport{path, QSize(width->value(), height->value())};
+}
+
+std::optional<TImageExport> AskImageFile(
+    const TWindowHost& host, std::string_view structure, std::string_view page,
+    const std::function<std::optional<TImageExport>(const QString& path)>& ask) {
+  const std::string folder = host.DialogFolder ? host.DialogFolder(TFileKind::Image) : "";
+  const std::string name = ProposedFileName(host.Program->ProjectFileName, structure, page, "png");
+  auto request = ask(QString::fromStdString((std::filesystem::path(folder) / name).string()));
+  if (request && host.FolderChosen) host.FolderChosen(TFileKind::Image, request->Path.toStdString());
+  return request;
 }
 
 void WriteImage(const QString& path, QSize size, const QString& title,

@@ -19,12 +19,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <forward_list>
 
 #include "channels/channel_page.h"
 #include "culverts/culvert_page.h"
-#include "files/dialog_files.h"
 #include "foundation/errors.h"
 #include "foundation/log.h"
 #include "foundation/project_sections.h"
@@ -643,25 +641,17 @@ void TStructureWindow::CopySketch() {
 void TStructureWindow::ExportSketch() {
   TSketchPane* sketch = SketchPane(page_);
   if (sketch == nullptr || !AskSketchExport) return;
-  const std::string folder = host_.DialogFolder ? host_.DialogFolder(TFileKind::Image) : "";
-  const std::string name =
-      ProposedFileName(host_.Program->ProjectFileName, layout_.name,
-                       std::string(layout_.pages[static_cast<std::size_t>(page_)].caption) +
-                           " Sketch",
-                       "png");
-  const auto request = AskSketchExport(QString::fromStdString(
-      (std::filesystem::path(folder) / name).string()));
-  if (!request) return;
-  if (host_.FolderChosen) host_.FolderChosen(TFileKind::Image, request->Path.toStdString());
-  ExportSketchTo(*request);
+  const std::string page =
+      std::string(layout_.pages[static_cast<std::size_t>(page_)].caption) + " Sketch";
+  if (const auto request = AskImageFile(host_, layout_.name, page, AskSketchExport))
+    ExportSketchTo(*request);
 }
 
 bool TStructureWindow::ExportSketchTo(const TImageExport& request) {
   TSketchPane* sketch = SketchPane(page_);
   if (sketch == nullptr) return false;
   try {
-    const QSize size(std::clamp(request.Size.width(), kMinImageSide, kMaxImageSide),
-                     std::clamp(request.Size.height(), kMinImageSide, kMaxImageSide));
+    const QSize size = BoundedImageSize(request.Size);
     const TSketch& drawing = sketch->Sketch();
     WriteImage(request.Path, size, StructureName() + QStringLiteral(" - ") + PageCaption(page_),
                [&](QPaintDevice& device) {
@@ -927,11 +917,15 @@ void TStructureWindow::FieldExit(TEntryField* field) {
   LeaveInput(session_);
   if (!field->isModified()) return;
   const TScopeGuard unmark([field] { field->setModified(false); });
+  Storing(page_, [&] { StoreInput(session_, field->Tag(), field->ExitValue()); });
+}
+
+void TStructureWindow::Storing(int page, const std::function<void()>& store) {
   if (session_.AutoCompute) {
-    Computing(page_, [&] { StoreInput(session_, field->Tag(), field->ExitValue()); });
+    Computing(page, store);
   } else {
     const auto busy = Busy();
-    StoreInput(session_, field->Tag(), field->ExitValue());
+    store();
   }
 }
 

@@ -107,6 +107,9 @@ class TStructureWindow : public TStructureForm {
   // status line, the table's repainting suspended), then the results. operation computes
   // the page itself or, as a core routine such as the reset, as its last step.
   void Computing(int page, const std::function<void()>& operation);
+  // An input stored by store: computed and shown as Computing does with AutoCompute on,
+  // only stored (the busy light on meanwhile) with it off.
+  void Storing(int page, const std::function<void()>& store);
   // The computation of page itself (ComputeStructurePage; a culvert's design page goes
   // through the session).
   virtual void ComputePage(int page);
