@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "channels/channel_layout.h"
@@ -134,9 +133,7 @@ struct TCheck {
       return c.box ? BoxICHeadWater(c.units, k.chart, k.scale, hvc, dc, k.d, k.b, c.slope, q)
                    : PipeICHeadWater(c.units, k.chart, k.scale, hvc, dc, k.d, c.slope, q);
     }
-    const double area = c.box ? k.b * k.d : std::numbers::pi * (k.d * k.d) / 4;
-    const bool form2 = c.box && k.chart >= 9 && k.chart <= 13;
-    return InletFormsHeadwater(c.units, *hds5, form2, dc + hvc, k.d, area, c.slope, q);
+    return InletFormsHeadwater(c.units, *hds5, c.box, k.chart, dc + hvc, k.d, k.b, c.slope, q);
   }
 
   // One barrel carrying q (> 0, or exactly 0 for still water) with the tailwater depth tw.
