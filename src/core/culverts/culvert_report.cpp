@@ -23,15 +23,16 @@ std::string Centred(std::string_view text, std::size_t width = kWidth) {
   return CenterText(text, ' ', width);
 }
 std::string Cell(std::string_view text) { return PadLeft(text, ' ', 10); }
-// "(cfs)" or "(cu m/s)"; built by appending (g++ 12 warns falsely on "(" + string).
+
+}  // namespace
+
+// Built by appending: g++ 12 warns falsely on "(" + string.
 std::string UnitInParentheses(TUnitSystem units, std::string_view english) {
   std::string text(1, '(');
   text += ConvertUnitLabel(english, IsMetric(units));
   text += ')';
   return text;
 }
-
-}  // namespace
 
 std::string CulvertTableCell(double value, int decimals) {
   std::string text;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/structure_kind.h"
@@ -19,6 +20,8 @@ void CulvertReportLines(const TStructure& s, TStructureKind kind, std::vector<st
 // its slope and the ending flow and tailwater, and a blank line. Throws ZvrError as
 // CulvertReportLines does.
 void CulvertInputLines(const TStructure& s, TStructureKind kind, std::vector<std::string>& lines);
+// "(cfs)" or "(cu m/s)": the unit of an English label in units, in parentheses.
+std::string UnitInParentheses(TUnitSystem units, std::string_view english);
 // One cell of the performance table: d decimals, scientific from 1,000,000 on,
 // right-aligned in 10.
 std::string CulvertTableCell(double value, int decimals);

@@ -255,9 +255,7 @@ TCulvertSizing SizeCulvert(const TStructure& culvert, TStructureKind kind,
     candidate.Passes =
         check.Row.Computed && check.Row.HeadwaterElevation <= sizing.AllowableHeadwater;
     for (const std::string& note : check.Notes)
-      if (note.starts_with("*** Error") &&
-          std::find(errors.begin(), errors.end(), note) == errors.end())
-        errors.push_back(note);
+      if (note.starts_with("*** Error")) errors.push_back(note);  // each kept once below
     lastNotes = std::move(check.Notes);
     sizing.Candidates.push_back(candidate);
     if (candidate.Passes) {

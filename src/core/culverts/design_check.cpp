@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "channels/channel_layout.h"
@@ -134,9 +133,7 @@ struct TCheck {
       return c.box ? BoxICHeadWater(c.units, k.chart, k.scale, hvc, dc, k.d, k.b, c.slope, q)
                    : PipeICHeadWater(c.units, k.chart, k.scale, hvc, dc, k.d, c.slope, q);
     }
-    const double area = c.box ? k.b * k.d : std::numbers::pi * (k.d * k.d) / 4;
-    const bool form2 = c.box && k.chart >= 9 && k.chart <= 13;
-    return InletFormsHeadwater(c.units, *hds5, form2, dc + hvc, k.d, area, c.slope, q);
+    return InletFormsHeadwater(c.units, *hds5, c.box, k.chart, dc + hvc, k.d, k.b, c.slope, q);
   }
 
   // One barrel carrying q (> 0, or exactly 0 for still water) with the tailwater depth tw.
@@ -210,6 +207,72 @@ constexpr double kSplitResidual = 1e-10;
 // A split whose flows miss the total by more than this share of it is reported: a jump of
 // the barrel's headwater curve at the shared flow leaves no balance there.
 constexpr double kSplitBalance = 1e-6;
+
+// The barrels' share x of one barrel's flow where n·x plus the road's flow at the barrel's
+// headwater equals the total, with the tailwater depth tw. roadFlowAtQ: the road's flow at
+// the headwater of q, the barrel's share of the total.
+double SplitFlow(TCheck& check, const TRoadway& road, int n, double q, double total,
+                 double roadFlowAtQ, double tw) {
+  const TCulvert& c = check.c;
+  const double twElevation = c.in.elo + tw;
+  // At x = q the road adds flow; at x = 0 the water stands at the tailwater (or the invert)
+  // and the road carries nothing over the submerged or dry crest, so the bracket holds a
+  // root. The headwater curve need not rise with the flow on a steep barrel; a bracketing
+  // search keeps a sign change inside the bracket whatever its shape.
+  const auto excess = [&](double x, TBarrelState& at) {
+    at = check.Barrel(x, tw);
+    return CheckedValue(
+        n * x + RoadwayFlow(c.units, road, c.in.eli + at.headwater, twElevation) - total);
+  };
+  // Regula falsi with the Anderson-Bjorck weighting: each step stays inside the
+  // bracket, and a side kept twice in a row has its excess scaled down by how much
+  // the moved side's fell (halved when it did not), so both sides close in: about
+  // half the steps of bisection.
+  TBarrelState at;
+  double lo = 0;
+  double hi = q;
+  double fLo = excess(lo, at);
+  double fHi = CheckedValue(n * q + roadFlowAtQ - total);
+  int moved = 0;  // the side the last step moved: 1 high, -1 low
+  double x = 0.5 * (lo + hi);
+  for (int step = 0; step < kSplitSteps && hi - lo > kSplitWidth * q; ++step) {
+    x = lo - fLo * (hi - lo) / (fHi - fLo);
+    if (!(x > lo && x < hi)) x = 0.5 * (lo + hi);
+    const double f = excess(x, at);
+    if (std::fabs(f) <= kSplitResidual * total) break;
+    if (f > 0) {
+      if (moved == 1) {
+        const double m = 1 - f / fHi;
+        fLo *= m > 0 ? m : 0.5;
+      }
+      hi = x;
+      fHi = f;
+      moved = 1;
+    } else {
+      if (moved == -1) {
+        const double m = 1 - f / fLo;
+        fHi *= m > 0 ? m : 0.5;
+      }
+      lo = x;
+      fLo = f;
+      moved = -1;
+    }
+  }
+  // Where the road's flow grows very steeply once it starts (a small barrel under a
+  // long road), the weighted steps crawl along the flat side and stop short of the
+  // balance; halving the bracket they leave still closes on it. A jump of the
+  // barrel's headwater stays unbalanced.
+  if (std::fabs(excess(x, at)) > kSplitBalance * total) {
+    for (int step = 0; step < kSplitSteps && hi - lo > kSplitWidth * q; ++step) {
+      x = 0.5 * (lo + hi);
+      const double f = excess(x, at);
+      if (std::fabs(f) <= kSplitResidual * total) break;
+      (f > 0 ? hi : lo) = x;
+    }
+  }
+  return x;
+}
+
 }  // namespace
 
 TDesignCurves DesignCurves(const std::vector<TDesignRow>& rows, const TDesignInputs& inputs) {
@@ -304,63 +367,7 @@ std::vector<TDesignRow> Culvert_DesignCheck(TStructure& culvert, TStructureKind 
         const double twElevation = c.in.elo + tw;
         roadFlow = RoadwayFlow(c.units, road, c.in.eli + state.headwater, twElevation);
         if (roadFlow > 0) {
-          // The barrels' share x of one barrel's flow where n·x plus the road's flow at the
-          // barrel's headwater equals the total. At x = q the road adds flow; at x = 0 the
-          // water stands at the tailwater (or the invert) and the road carries nothing
-          // over the submerged or dry crest, so the bracket holds a root. The headwater
-          // curve need not rise with the flow on a steep barrel; a bracketing search keeps
-          // a sign change inside the bracket whatever its shape.
-          const auto excess = [&](double x, TBarrelState& at) {
-            at = check.Barrel(x, tw);
-            return CheckedValue(
-                n * x + RoadwayFlow(c.units, road, c.in.eli + at.headwater, twElevation) - total);
-          };
-          // Regula falsi with the Anderson-Bjorck weighting: each step stays inside the
-          // bracket, and a side kept twice in a row has its excess scaled down by how much
-          // the moved side's fell (halved when it did not), so both sides close in: about
-          // half the steps of bisection.
-          TBarrelState at;
-          double lo = 0;
-          double hi = q;
-          double fLo = excess(lo, at);
-          double fHi = CheckedValue(n * q + roadFlow - total);
-          int moved = 0;  // the side the last step moved: 1 high, -1 low
-          double x = 0.5 * (lo + hi);
-          for (int step = 0; step < kSplitSteps && hi - lo > kSplitWidth * q; ++step) {
-            x = lo - fLo * (hi - lo) / (fHi - fLo);
-            if (!(x > lo && x < hi)) x = 0.5 * (lo + hi);
-            const double f = excess(x, at);
-            if (std::fabs(f) <= kSplitResidual * total) break;
-            if (f > 0) {
-              if (moved == 1) {
-                const double m = 1 - f / fHi;
-                fLo *= m > 0 ? m : 0.5;
-              }
-              hi = x;
-              fHi = f;
-              moved = 1;
-            } else {
-              if (moved == -1) {
-                const double m = 1 - f / fLo;
-                fHi *= m > 0 ? m : 0.5;
-              }
-              lo = x;
-              fLo = f;
-              moved = -1;
-            }
-          }
-          // Where the road's flow grows very steeply once it starts (a small barrel under a
-          // long road), the weighted steps crawl along the flat side and stop short of the
-          // balance; halving the bracket they leave still closes on it. A jump of the
-          // barrel's headwater stays unbalanced.
-          if (std::fabs(excess(x, at)) > kSplitBalance * total) {
-            for (int step = 0; step < kSplitSteps && hi - lo > kSplitWidth * q; ++step) {
-              x = 0.5 * (lo + hi);
-              const double f = excess(x, at);
-              if (std::fabs(f) <= kSplitResidual * total) break;
-              (f > 0 ? hi : lo) = x;
-            }
-          }
+          const double x = SplitFlow(check, road, n, q, total, roadFlow, tw);
           state = check.Barrel(x, tw);
           barrelFlow = n * x;
           roadFlow = RoadwayFlow(c.units, road, c.in.eli + state.headwater, twElevation);

@@ -29,6 +29,13 @@ double ConvertDesignValue(TDesignUnit unit, double value, TUnitSystem from, TUni
   return IsMetric(to) ? value * factor : value / factor;
 }
 
+// The index of the record's choice that text names, in any case; none for no choice.
+std::optional<double> ChoiceIndex(const TDesignInputRecord& record, std::string_view text) {
+  for (std::size_t i = 0; i < record.choices.size(); ++i)
+    if (SameText(record.choices[i], text)) return static_cast<double>(i);
+  return std::nullopt;
+}
+
 TDesignInputs Defaults(TUnitSystem units) {
   TDesignInputs inputs;
   for (const TDesignInputRecord& record : kDesignInputs)
@@ -114,12 +121,10 @@ TInputOutcome ParseDesignInput(TDesignInputs& inputs, TDesignInput input, std::s
     return TInputOutcome::Stored;
   }
   if (!record.choices.empty()) {
-    for (std::size_t i = 0; i < record.choices.size(); ++i)
-      if (LowerCase(record.choices[i]) == LowerCase(text)) {
-        SetDesignValue(inputs, input, static_cast<double>(i));
-        return TInputOutcome::Stored;
-      }
-    return TInputOutcome::NotANumber;
+    const std::optional<double> choice = ChoiceIndex(record, text);
+    if (!choice) return TInputOutcome::NotANumber;
+    SetDesignValue(inputs, input, choice);
+    return TInputOutcome::Stored;
   }
   double value = 0;
   if (!TryStrToReal(text, value)) return TInputOutcome::NotANumber;
@@ -148,11 +153,7 @@ namespace {
 // choice, in any case); none when it does not convert. Full precision: the file's seven
 // decimals are kept, not the field's; a count keeps its fraction until it is in bounds.
 std::optional<double> StoredDesignValue(const TDesignInputRecord& record, const std::string& text) {
-  if (!record.choices.empty()) {
-    for (std::size_t i = 0; i < record.choices.size(); ++i)
-      if (LowerCase(record.choices[i]) == LowerCase(text)) return static_cast<double>(i);
-    return std::nullopt;
-  }
+  if (!record.choices.empty()) return ChoiceIndex(record, text);
   double value = 0;
   if (!TryStrToReal(text, value)) return std::nullopt;
   const bool count = record.decimals == TDecimals::Zero;

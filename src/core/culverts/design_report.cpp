@@ -21,12 +21,6 @@ std::string Cell(std::string_view text) { return PadLeft(text, ' ', kCell); }
 std::string Unit(TUnitSystem units, std::string_view english) {
   return ConvertUnitLabel(english, IsMetric(units));
 }
-std::string InParentheses(TUnitSystem units, std::string_view english) {
-  std::string text(1, '(');
-  text += Unit(units, english);
-  text += ')';
-  return text;
-}
 
 // A line of the input block: the description (and unit) dotted to its width, the value
 // right-aligned with trailing blanks that line up the decimal points.
@@ -179,7 +173,7 @@ TPageTable DesignPageTable(const TStructure& culvert, const std::vector<TDesignR
   TPageTable t;
   for (const TDesignColumn& column : kDesignColumns) {
     std::string heading(column.heading);
-    if (!column.unit.empty()) heading += " " + InParentheses(culvert.Units, column.unit);
+    if (!column.unit.empty()) heading += " " + UnitInParentheses(culvert.Units, column.unit);
     t.columns.push_back({heading, dp});
   }
   for (const TDesignRow& row : rows) {
@@ -206,9 +200,9 @@ std::optional<TCulvertWater> DesignRowWater(const TDesignRow& row) {
 TGraphData DesignGraphData(const TStructure& culvert, TStructureKind kind,
                            const TDesignInputs& inputs, const std::vector<TDesignRow>& rows) {
   const TDesignCurves curves = DesignCurves(rows, inputs);
-  const std::string length = " " + InParentheses(culvert.Units, "ft");
+  const std::string length = " " + UnitInParentheses(culvert.Units, "ft");
   const TNamedColumn table[] = {
-      {"Total Flow " + InParentheses(culvert.Units, "cfs"), curves.TotalFlow},
+      {"Total Flow " + UnitInParentheses(culvert.Units, "cfs"), curves.TotalFlow},
       {"Inlet Control" + length, curves.InletElevation},
       {"Outlet Control" + length, curves.OutletElevation},
       {"Governing" + length, curves.GoverningElevation},
@@ -239,8 +233,8 @@ std::vector<std::string> DesignReportLines(const TStructure& culvert, TStructure
   CulvertInputLines(culvert, kind, lines);
   DesignInputBlock(culvert, inputs, lines);
 
-  const std::string flow = InParentheses(units, "cfs");
-  const std::string length = InParentheses(units, "ft");
+  const std::string flow = UnitInParentheses(units, "cfs");
+  const std::string length = UnitInParentheses(units, "ft");
   const auto number = [&](double value) { return CulvertTableCell(value, dp); };
   lines.push_back(std::string(kWidth, '='));
   lines.push_back("");
@@ -266,7 +260,7 @@ std::vector<std::string> DesignReportLines(const TStructure& culvert, TStructure
                   Cell("HW Elev."));
   lines.push_back(Cell("Flow") + Cell("Depth") + Cell("Velocity") + Cell("Inlet") +
                   Cell("Outlet"));
-  lines.push_back(Cell(flow) + Cell(length) + Cell(InParentheses(units, "fps")) +
+  lines.push_back(Cell(flow) + Cell(length) + Cell(UnitInParentheses(units, "fps")) +
                   Cell("Control") + Cell("Control"));
   lines.push_back(std::string(5 * kCell, '-'));
   for (const TDesignRow& row : rows) {

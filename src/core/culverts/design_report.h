@@ -41,18 +41,18 @@ inline constexpr std::size_t kDesignCheckColumn = 9;
 std::string_view DesignControlText(TDesignControl control);
 
 // The design table of the rows that were computed, in culvert's units and decimals:
-// headings with their units ("Total Flow (cfs)"), Control as a text, Check the text "OK" or the excess over the allowable headwater; the
-// culvert's computation notes. No outputs.
+// headings with their units ("Total Flow (cfs)"), Control as a text, Check the text "OK"
+// or the excess over the allowable headwater; the culvert's computation notes. No outputs.
 TPageTable DesignPageTable(const TStructure& culvert, const std::vector<TDesignRow>& rows);
+
+// The water the culvert sketch draws for a design row (one barrel at its share of the
+// flow); none for a row that was not computed.
+std::optional<TCulvertWater> DesignRowWater(const TDesignRow& row);
 
 // The design page's graph (DesignCurves): headwater elevation against total flow for
 // inlet control, outlet control and governing, all shown; the road crest and the allowable
 // headwater as reference lines when they are set. Units and decimals are the culvert's;
 // the structure's and the page's names are left to the caller.
-// The water the culvert sketch draws for a design row (one barrel at its share of the
-// flow); none for a row that was not computed.
-std::optional<TCulvertWater> DesignRowWater(const TDesignRow& row);
-
 TGraphData DesignGraphData(const TStructure& culvert, TStructureKind kind,
                            const TDesignInputs& inputs, const std::vector<TDesignRow>& rows);
 

@@ -56,6 +56,12 @@ InletCoefficients Lookup(const CoefficientRow (&rows)[N], int chart, int scale) 
 constexpr double kLowerLimit = 3.5;
 constexpr double kUpperLimit = 4.0;
 
+// The full area of a pipe barrel of diameter d.
+double PipeFullArea(double d) { return std::numbers::pi * Sqr(d) / 4; }
+
+// Box charts 9 to 13 take unsubmerged form 2, every other chart form 1.
+bool BoxForm2(int chart) { return chart >= 9 && chart <= 13; }
+
 // Both forms and their choice for one barrel. form2: box charts 9 to 13.
 struct InletForms {
   InletCoefficients k;
@@ -115,9 +121,10 @@ std::string T3(double x) { return FormatFixed(x, 3); }
 std::string T15(double x) { return TraceReal(x, 15, 4); }
 }  // namespace
 
-double InletFormsHeadwater(TUnitSystem units, const InletCoefficients& k, bool form2, double hc,
-                           double d, double area, double s, double q) {
-  return ApplyForms({k, form2, hc, d, s}, Intensity(units, q, area, d)).hw;
+double InletFormsHeadwater(TUnitSystem units, const InletCoefficients& k, bool box, int chart,
+                           double hc, double d, double b, double s, double q) {
+  const double area = box ? b * d : PipeFullArea(d);
+  return ApplyForms({k, box && BoxForm2(chart), hc, d, s}, Intensity(units, q, area, d)).hw;
 }
 
 InletCoefficients PipeInletCoefficients(int chart, int scale) {
@@ -130,8 +137,7 @@ InletCoefficients BoxInletCoefficients(int chart, int scale) {
 
 double PipeICHeadWater(TUnitSystem units, int chart, int scale, double hvc, double dc, double d, double s,
                        double q) {
-  const double a = std::numbers::pi * Sqr(d) / 4;
-  const double r = Intensity(units, q, a, d);
+  const double r = Intensity(units, q, PipeFullArea(d), d);
   InletForms forms{PipeInletCoefficients(chart, scale), false, dc + hvc, d, s};
   const InletResult result = ChooseForm(units, forms, r, "PIPEICHEADWATER");
   if (DebugModuleOn(2, "PIPEICHEADWATER")) {
@@ -158,8 +164,7 @@ double BoxICHeadWater(TUnitSystem units, int chart, int scale, double hvc, doubl
                       double s, double q) {
   const double a = span * rise;
   const double r = Intensity(units, q, a, rise);
-  InletForms forms{BoxInletCoefficients(chart, scale), chart >= 9 && chart <= 13, dc + hvc, rise,
-                   s};
+  InletForms forms{BoxInletCoefficients(chart, scale), BoxForm2(chart), dc + hvc, rise, s};
   if (DebugModuleOn(1, "boxicheadwater")) {
     const InletCoefficients& k = forms.k;
     // Built by appending: g++ 12 warns falsely on "(" + string in a Release build.

@@ -28,11 +28,11 @@ double BoxICHeadWater(TUnitSystem units, int chart, int scale, double hvc, doubl
                       double s, double q);
 
 // The inlet-control headwater (ft or m above the upstream invert) of the forms with the
-// given coefficients: form 2 for box charts 9 to 13 (form2), form 1 otherwise; hc the
-// critical energy dc + Hvc, d the diameter or rise, area the full barrel area, s the
-// slope, q the barrel's flow, all in units. PipeICHeadWater and BoxICHeadWater are these
-// forms with their table's coefficients.
-double InletFormsHeadwater(TUnitSystem units, const InletCoefficients& k, bool form2, double hc,
-                           double d, double area, double s, double q);
+// given coefficients for a pipe or a box (box) of the given chart: form 2 for box charts 9
+// to 13, form 1 otherwise; hc the critical energy dc + Hvc, d the diameter or rise, b the
+// box's span (unused for a pipe), s the slope, q the barrel's flow, all in units.
+// PipeICHeadWater and BoxICHeadWater are these forms with their table's coefficients.
+double InletFormsHeadwater(TUnitSystem units, const InletCoefficients& k, bool box, int chart,
+                           double hc, double d, double b, double s, double q);
 
 }  // namespace zvr

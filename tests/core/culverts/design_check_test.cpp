@@ -479,14 +479,13 @@ TEST_F(DesignCheckTest, InletFormsAreTheProgramsWithItsCoefficients) {
     const double d = 3 * foot, b = 4 * foot, s = 0.02, dc = 1.1 * foot, hvc = 0.5 * foot;
     for (const Barrel& k : barrels) {
       SCOPED_TRACE(std::to_string(k.chart) + "/" + std::to_string(k.scale));
-      const double area = k.box ? b * d : 3.141592653589793 * (d * d) / 4;
       const InletCoefficients coefficients =
           k.box ? BoxInletCoefficients(k.chart, k.scale) : PipeInletCoefficients(k.chart, k.scale);
       for (double q = 2 * foot * foot * foot; q < 300 * foot * foot * foot; q *= 1.09) {
         const double ownTable = k.box ? BoxICHeadWater(units, k.chart, k.scale, hvc, dc, d, b, s, q)
                                       : PipeICHeadWater(units, k.chart, k.scale, hvc, dc, d, s, q);
-        EXPECT_DOUBLE_EQ(InletFormsHeadwater(units, coefficients, k.box && k.chart >= 9, dc + hvc,
-                                             d, area, s, q),
+        EXPECT_DOUBLE_EQ(InletFormsHeadwater(units, coefficients, k.box, k.chart, dc + hvc, d, b,
+                                             s, q),
                          ownTable)
             << q;
       }
