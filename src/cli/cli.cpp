@@ -435,41 +435,40 @@ std::string BatchJsonText(const TSiteResult& result, const TBatchHeadings& headi
 }
 
 // The output: standard output, or a new file beside FILE renamed over it at the end.
+// The batch's rows, gathered into blocks: to standard output, or into the output file by
+// the rules of every file zvr-cli writes, put in place whole when the run ends.
 struct TBatchOutput {
-  std::string target, temporary;
-  FILE* file = stdout;
+  std::string target;
+  std::optional<TFileReplacement> file;
+  std::string pending;
+  static constexpr std::size_t kBlock = 1 << 16;
   void Open(const std::string& path) {
     if (path.empty()) return;
     target = path;
-    const std::filesystem::path p(path);
-    temporary = (p.parent_path() / ("." + p.filename().string() + ".zvr-batch-XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    // The file a plain create would make, not mkstemp's private one.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fd >= 0) fchmod(fd, 0666 & ~mask);
-    if (fd < 0 || (file = fdopen(fd, "w")) == nullptr)
-      throw TCliError("cannot write output file \"" + path + "\": " + std::strerror(errno));
+    OrCliError(Place(), [&] { file.emplace(path); });
   }
   void Write(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) Failed();
+    pending += text;
+    if (pending.size() >= kBlock) Flush();
   }
   void Finish() {
-    if (std::fflush(file) != 0) Failed();
-    if (target.empty()) return;
-    if (std::fclose(std::exchange(file, nullptr)) != 0 ||
-        std::rename(temporary.c_str(), target.c_str()) != 0)
-      Failed();
-    temporary.clear();
+    Flush();
+    if (file) {
+      OrCliError(Place(), [&] { file->Commit(); });
+    } else if (std::fflush(stdout) != 0) {
+      throw TCliError("cannot write to standard output");
+    }
   }
-  [[noreturn]] void Failed() {
-    throw TCliError(target.empty() ? std::string("cannot write to standard output")
-                                   : "cannot write output file \"" + target + "\": " +
-                                         std::strerror(errno));
-  }
-  ~TBatchOutput() {
-    if (file != nullptr && file != stdout) std::fclose(file);
-    if (!temporary.empty()) std::remove(temporary.c_str());
+
+ private:
+  std::string Place() const { return "cannot write output file \"" + target + "\": "; }
+  void Flush() {
+    if (file) {
+      OrCliError(Place(), [&] { file->Write(pending); });
+    } else if (std::fwrite(pending.data(), 1, pending.size(), stdout) != pending.size()) {
+      throw TCliError("cannot write to standard output");
+    }
+    pending.clear();
   }
 };
 

@@ -3,6 +3,8 @@
 // in flat memory.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <regex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "foundation/csv.h"
 #include "support/fixture.h"
@@ -167,6 +170,43 @@ TEST_F(BatchTest, AProgressBarOnATerminalAndNothingElsewhere) {
   EXPECT_TRUE(std::regex_search(onTerminal.out, std::regex(" sites/s, done in [0-9]+:[0-5][0-9]")))
       << onTerminal.out;
   EXPECT_EQ(ReadAll(Path("rows.csv")), rows);  // the bar is not in the output
+}
+
+// The output file is written as every file zvr-cli writes: a link is followed and the
+// file it leads to replaced with its permissions kept; a pipe is written into, not
+// replaced by a file; standard output given as a name is the run's own.
+TEST_F(BatchTest, TheOutputFileFollowsLinksKeepsItsModeAndWritesIntoAPipe) {
+  WriteInventory(Path("sites.csv"), 3);
+  const TRun plain = Run("batch " + Path("sites.csv"));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_GT(plain.out.size(), 100u);
+
+  Write("real.csv", "old");
+  ASSERT_EQ(chmod(Path("real.csv").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("real.csv", Path("link.csv").c_str()), 0);
+  EXPECT_EQ(Run("batch " + Path("sites.csv") + " -o " + Path("link.csv")).status, 0);
+  struct stat info {};
+  ASSERT_EQ(lstat(Path("link.csv").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(stat(Path("real.csv").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadAll(Path("real.csv")), plain.out);
+
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = ReadAll(Path("pipe")); });  // opens once the run does
+  const TRun piped = Run("batch " + Path("sites.csv") + " -o " + Path("pipe"));
+  // A run that never opened the pipe still lets the reader see its end.
+  if (const int fd = open(Path("pipe").c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
+  reader.join();
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  ASSERT_EQ(lstat(Path("pipe").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(read, plain.out);
+
+  const TRun named = Run("batch " + Path("sites.csv") + " -o /dev/stdout");
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out, plain.out);
 }
 
 TEST_F(BatchTest, JsonLinesHoldTheCsvRows) {

@@ -110,15 +110,6 @@ std::string FolderOf(const std::filesystem::path& target) {
   return target.parent_path().empty() ? std::string(".") : target.parent_path().string();
 }
 
-// Into an existing character device or pipe, as a shell's ">" does.
-void WriteStraight(const std::string& path, std::string_view text) {
-  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw ZvrError(SystemMessage(errno) + " (" + path + ")");
-  int failure = WriteAll(fd, text);
-  if (close(fd) != 0 && failure == 0) failure = errno;
-  if (failure != 0) throw ZvrError(SystemMessage(failure) + " (" + path + ")");
-}
-
 // The descriptor a name like /dev/stdout or /dev/fd/3 stands for, or -1. Such a name
 // means "what this process already has open", whatever kind of file that is.
 int NamedDescriptor(const std::string& path) {
@@ -427,20 +418,22 @@ void RemoveFile(const std::string& path, bool warn) {
     WriteLogLine("  Warning: Unable to delete file(" + path + ")");
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view text) {
+TFileReplacement::TFileReplacement(const std::string& path) : path_(path) {
   namespace fs = std::filesystem;
   // Into an open descriptor as it stands: a file opened for appending is appended to,
   // never replaced.
   if (const int fd = NamedDescriptor(path); fd >= 0 && fcntl(fd, F_GETFD) != -1) {
-    if (const int failure = WriteAll(fd, text); failure != 0)
-      throw ZvrError(SystemMessage(failure) + " (" + path + ")");
+    fd_ = fd;
     return;
   }
   // The kernel follows the links itself, /proc's links to pipes and terminals included.
   struct stat existing {};
   const bool exists = stat(path.c_str(), &existing) == 0;
   if (exists && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode))) {
-    WriteStraight(path, text);
+    // Into an existing character device or pipe, as a shell's ">" does.
+    fd_ = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) Fail(errno);
+    owned_ = true;
     return;
   }
   const fs::path target = FollowLinks(path);
@@ -448,40 +441,64 @@ void WriteFileAtomically(const std::string& path, std::string_view text) {
     throw ZvrError(path + " is " + KindText(existing.st_mode) + ", not a file: not written");
   // The rename would replace a read-only file as well: refuse it as a plain write does,
   // for every user (a file without any write permission is read-only to its owner too).
-  if (exists && (existing.st_mode & 0222) == 0)
-    throw ZvrError(SystemMessage(EACCES) + " (" + path + ")");
-  if (exists && access(target.c_str(), W_OK) != 0)
-    throw ZvrError(SystemMessage(errno) + " (" + path + ")");
-  const std::string folder = FolderOf(target);
+  if (exists && (existing.st_mode & 0222) == 0) Fail(EACCES);
+  if (exists && access(target.c_str(), W_OK) != 0) Fail(errno);
+  target_ = target.string();
   RemoveLeftoverSaves(target);
   std::string temp =
-      (fs::path(folder) / ("." + target.filename().string() + kSaveMark + "XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) throw ZvrError(SystemMessage(errno) + " (" + path + ")");
+      (fs::path(FolderOf(target)) / ("." + target.filename().string() + kSaveMark + "XXXXXX")).string();
+  fd_ = mkstemp(temp.data());
+  if (fd_ < 0) Fail(errno);
+  owned_ = true;
+  temporary_ = std::move(temp);
   // A replaced file keeps its permissions; a new one gets those the umask allows.
-  mode_t mode = 0;
   if (exists) {
-    mode = existing.st_mode & 07777;
+    mode_ = existing.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
     umask(mask);
-    mode = 0666 & ~mask;
+    mode_ = 0666 & ~mask;
   }
-  int failure = WriteAll(fd, text);
-  if (failure == 0 && fchmod(fd, mode) != 0) failure = errno;
-  if (failure == 0 && fsync(fd) != 0) failure = errno;
-  if (close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && std::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    unlink(temp.c_str());
-    throw ZvrError(SystemMessage(failure) + " (" + path + ")");
+}
+
+TFileReplacement::~TFileReplacement() {
+  if (owned_ && fd_ >= 0) close(fd_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+void TFileReplacement::Fail(int error) { throw ZvrError(SystemMessage(error) + " (" + path_ + ")"); }
+
+void TFileReplacement::Write(std::string_view text) {
+  if (const int failure = WriteAll(fd_, text); failure != 0) Fail(failure);
+}
+
+void TFileReplacement::Commit() {
+  if (!owned_) return;  // a descriptor of the process: it stays open
+  int failure = 0;
+  if (!temporary_.empty()) {
+    if (fchmod(fd_, static_cast<mode_t>(mode_)) != 0) failure = errno;
+    if (failure == 0 && fsync(fd_) != 0) failure = errno;
   }
+  if (close(std::exchange(fd_, -1)) != 0 && failure == 0) failure = errno;
+  if (temporary_.empty()) {
+    if (failure != 0) Fail(failure);
+    return;
+  }
+  if (failure == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) failure = errno;
+  if (failure != 0) Fail(failure);  // the destructor removes the new file
+  temporary_.clear();
   // Make the rename itself durable; a folder that cannot be synced changes nothing.
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
   }
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view text) {
+  TFileReplacement file(path);
+  file.Write(text);
+  file.Commit();
 }
 
 bool CanReplaceFile(const std::string& path) {

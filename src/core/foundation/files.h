@@ -74,6 +74,26 @@ int WriteAll(int fd, std::string_view text);
 // hour, left by a process that died during a save, are removed first. Throws ZvrError
 // naming the file; nothing is reported.
 void WriteFileAtomically(const std::string& path, std::string_view text);
+// The same write in pieces, for output too large to hold: the file is opened (or its
+// new file made) on construction, Write adds to it, and Commit puts it in place whole.
+// Without Commit the new file is removed and the old one stays. Throws ZvrError naming
+// the file, as WriteFileAtomically does.
+class TFileReplacement {
+ public:
+  explicit TFileReplacement(const std::string& path);
+  TFileReplacement(const TFileReplacement&) = delete;
+  TFileReplacement& operator=(const TFileReplacement&) = delete;
+  ~TFileReplacement();
+  void Write(std::string_view text);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int error);
+  std::string path_, target_, temporary_;  // temporary_: the new file, until Commit
+  int fd_ = -1;
+  bool owned_ = false;  // fd_ was opened here
+  unsigned mode_ = 0;   // of the new file
+};
 // WriteFileAtomically can replace the regular file that path names: the file its links
 // lead to has a write permission, and this user may write it and its folder.
 bool CanReplaceFile(const std::string& path);
